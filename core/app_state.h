@@ -1,0 +1,52 @@
+// The one record of program state for the whole process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/text_stream.h"
+
+constexpr size_t kPathSize = 256;      // every path field, terminator included
+constexpr size_t kLineSize = 1024;     // a lyrics line piece, terminator included
+constexpr size_t kRecordSize = 256;    // a click-log record, terminator included
+// The longest name written after the program directory ("Zarbel.ini") plus
+// its terminator must still fit the 256-byte directory buffer.
+constexpr size_t kMaxDirectoryLength = kPathSize - 11;
+
+struct AppState {
+    // The program directory, followed by at most one file name written at
+    // appendPoint, so that the buffer holds one full path at a time.
+    char directory[kPathSize];
+    size_t appendPoint;
+
+    char lyricsPath[kPathSize];
+    char clickLogPath[kPathSize];
+    char subtitlePath[kPathSize];
+
+    TextStream* lyrics;
+    TextStream* clickLog;
+
+    // Lyrics reader: read-ahead text not yet made a segment, the segment on
+    // the strip, and the byte position of the syllable the next click is for.
+    bool hasPending;
+    char pending[kLineSize];
+    bool hasSegment;
+    char segment[kLineSize];
+    size_t cursor;
+
+    int32_t stripY;          // where the strip's text is drawn, in client pixels
+    void* instance;          // the program's module instance (opaque here)
+    void* videoPane;         // the playback control's window (opaque here)
+
+    // True while a generation reads the click log: clicks are then ignored,
+    // since the generator reads the log twice and counts on it not changing.
+    bool generating;
+};
+
+extern AppState app;
+
+// Back to the state at program start; closes any open stream.  For tests.
+void ResetAppState();
+
+// Writes out every open stream and ends the process with the code.
+[[noreturn]] void EndProgram(int code);

@@ -1,0 +1,127 @@
+// The program directory, the configuration file and the start-up steps that
+// need no window.
+#include "core/config.h"
+
+#include <cstring>
+
+#include "core/app_state.h"
+#include "core/lyrics.h"
+#include "core/messages.h"
+
+namespace {
+
+constexpr const char* kIniName = "Zarbel.ini";
+constexpr const char* kSubtitleName = "Zarbel.out";
+constexpr const char* kClickLogName = "Zarbel.frm";
+constexpr const char* kLyricsName = "Zarbel.in";
+
+constexpr const char* kKey = "filename";
+constexpr const char* kLyricsSection = "input";
+constexpr const char* kSubtitleSection = "output";
+// One section for both reading and writing the click log's name, so that a
+// name given in the dialog is read back at the next start.
+constexpr const char* kClickLogSection = "frames";
+
+// Puts a file name after the program directory; the buffer then holds that
+// file's full path.
+const char* PathInProgramDirectory(const char* name) {
+    std::strcpy(app.directory + app.appendPoint, name);
+    return app.directory;
+}
+
+void ReadPath(const char* section, const char* defaultName, char* dest, const char* iniPath) {
+    ReadProfileString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
+    dest[kPathSize - 1] = '\0';
+}
+
+size_t LastBackslash(const char* begin, const char* end) {
+    for (const char* p = end; p > begin; --p) {
+        if (p[-1] == '\\') return static_cast<size_t>(p - begin);
+    }
+    return 0;
+}
+
+}  // namespace
+
+size_t FindProgramDirectory(const char* commandLine, const char** start) {
+    if (commandLine == nullptr || commandLine[0] != '"') return 0;
+    const char* path = commandLine + 1;
+    const char* close = std::strchr(path, '"');
+    if (close == nullptr) return 0;
+    *start = path;
+    return LastBackslash(path, close);
+}
+
+int LoadConfiguration() {
+    const char* start = nullptr;
+    size_t length = FindProgramDirectory(ProcessCommandLine(), &start);
+    char modulePath[kPathSize * 2];
+    if (length == 0) {
+        // No program path in double quotes: ask the system for it instead.
+        if (ProgramFilePath(modulePath, sizeof modulePath)) {
+            modulePath[sizeof modulePath - 1] = '\0';
+            start = modulePath;
+            length = LastBackslash(modulePath, modulePath + std::strlen(modulePath));
+        }
+        if (length == 0) {
+            ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);
+            return 1;
+        }
+    }
+    if (length > kMaxDirectoryLength) {
+        ShowMessage(kNoOwner, kTextDirectoryTooLong, kCaptionErrorBang);
+        return 1;
+    }
+    std::memcpy(app.directory, start, length);
+    app.directory[length] = '\0';
+    app.appendPoint = length;
+
+    // The buffer is reused for the defaults, so the reads need a copy.
+    char iniPath[kPathSize];
+    std::strcpy(iniPath, PathInProgramDirectory(kIniName));
+    ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
+    ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
+    ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
+    return 0;
+}
+
+void SaveConfiguration() {
+    const char* iniPath = PathInProgramDirectory(kIniName);
+    WriteProfileString(kLyricsSection, kKey, app.lyricsPath, iniPath);
+    WriteProfileString(kClickLogSection, kKey, app.clickLogPath, iniPath);
+    WriteProfileString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+}
+
+int OpenWorkingFiles() {
+    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    if (app.clickLog == nullptr) {
+        ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
+        return 1;
+    }
+    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
+    if (app.lyrics == nullptr) {
+        ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
+        return 1;
+    }
+    NextSegment();
+    return 0;
+}
+
+void ChooseLyricsFile(OwnerWindow owner) {
+    char picked[kPathSize] = {};
+    if (!AskLyricsFile(owner, picked, sizeof picked)) {
+        // The chooser cannot be shown at all: say so once and keep what is
+        // open, rather than showing it again without end.
+        ShowMessage(owner, kTextChooserFailed, kCaptionError);
+        return;
+    }
+    picked[kPathSize - 1] = '\0';
+    std::strcpy(app.lyricsPath, picked);
+    CloseTextStream(app.lyrics);
+    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    if (app.lyrics == nullptr) {
+        ShowMessage(owner, kTextFileUnreadable, kCaptionError);
+        EndProgram(1);
+    }
+}

@@ -1,0 +1,52 @@
+// The lyrics reader: segments of the lyrics file and the syllable cursor.
+#include "core/lyrics.h"
+
+#include <cstring>
+
+#include "core/app_state.h"
+
+namespace {
+
+// A line, or a piece of at most 1023 bytes of one, into the pending text.  At
+// the end of the file the pending text keeps what it held.
+void ReadPendingLine() {
+    if (app.lyrics != nullptr) ReadLine(app.lyrics, app.pending, static_cast<int>(kLineSize));
+}
+
+}  // namespace
+
+void NextSegment() {
+    app.hasSegment = false;
+    if (!app.hasPending) {
+        app.pending[0] = '\0';
+        app.hasPending = true;
+        ReadPendingLine();
+    }
+    std::strcpy(app.segment, app.pending);
+    app.hasSegment = true;
+    char* bar = std::strchr(app.segment, '|');
+    if (bar != nullptr) {
+        *bar = '\0';
+        // The rest of the line, its LF included, waits for the next segment.
+        size_t cut = static_cast<size_t>(bar - app.segment);
+        std::memmove(app.pending, app.pending + cut + 1, std::strlen(app.pending + cut + 1) + 1);
+    } else {
+        size_t length = std::strlen(app.segment);
+        if (length > 0 && app.segment[length - 1] == '\n') app.segment[length - 1] = '\0';
+        ReadPendingLine();   // read ahead, so the end of the file shows early
+    }
+    app.cursor = 0;
+}
+
+void AdvanceCursor() {
+    size_t length = std::strlen(app.segment);
+    if (app.cursor < length) app.cursor++;
+    while (app.cursor < length && app.segment[app.cursor] != '&') app.cursor++;
+    if (app.cursor >= length) NextSegment();
+}
+
+void RestartLyrics() {
+    if (app.lyrics != nullptr) RewindStream(app.lyrics);
+    app.hasPending = false;
+    NextSegment();
+}

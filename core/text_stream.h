@@ -1,0 +1,44 @@
+// Buffered text streams with the Windows text-mode rules, over a binary file.
+//
+// Every working file goes through here so that the program behaves the same
+// natively and on Windows: LF is written as CR LF, CR LF reads back as LF, a
+// lone CR is delivered unchanged, and the byte 0x1A ends the file until the
+// stream is rewound.  Writes always go to the end of the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct TextStream;
+
+// mode "r": an existing file, read only.  mode "w+": created or emptied,
+// read and write.  mode "a+": created or kept as it is, read and write.
+// Returns nullptr when the file cannot be opened.
+TextStream* OpenTextStream(const char* path, const char* mode);
+bool IsWritable(const TextStream* stream);
+// Writes out pending output and closes; false when that output was lost.
+bool CloseTextStream(TextStream* stream);
+
+// Like fgets: stores bytes up to and including an LF, or size-1 bytes, then a
+// terminator.  When nothing at all can be read, returns false and leaves the
+// buffer exactly as it was.
+bool ReadLine(TextStream* stream, char* buffer, int size);
+// The end-of-file indicator: set by the read that meets the end (or an error),
+// cleared only by RewindStream.
+bool AtEndOfFile(const TextStream* stream);
+// Writes out pending output, clears the indicators and moves to the start.
+void RewindStream(TextStream* stream);
+// Writes out pending output; false when the file refused it.
+bool FlushStream(TextStream* stream);
+
+// Appends text unchanged (LF becomes CR LF on disk).  False on a stream that
+// accepts no writing or whose file refused earlier output.
+bool WriteText(TextStream* stream, const char* text);
+bool WriteBytes(TextStream* stream, const char* bytes, size_t count);
+// "%i": signed decimal, '-' when negative, no fill.
+bool WriteInt(TextStream* stream, int32_t value);
+
+// Decimal parsing as the C library's atoi does it, but saturated to the
+// 32-bit range instead of overflowing: leading white space, one optional
+// sign, digits up to the first other byte; no digit gives 0.
+int32_t ParseInt(const char* text);

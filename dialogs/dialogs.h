@@ -1,0 +1,19 @@
+// The program's dialogs: the click-log chooser, the about box, the file-name
+// dialog.  (The lyrics chooser is the front end's AskLyricsFile.)
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// The chooser of "Générer à partir de...": shown until a file is picked.
+// Writes its full path into path; false only when the platform cannot show
+// the chooser at all (it has then been reported).
+bool ChooseGenerateSource(HWND owner, char* path, size_t size);
+
+// The about box (template 102), with its hidden screen (template 106).
+void ShowAboutBox(HWND owner);
+
+enum class FileNameTarget { kSubtitleFile, kClickLog };
+// The file-name dialog (template 103) for one of the two targets; IDOK or IDCANCEL.
+INT_PTR FileNameDialog(HWND owner, FileNameTarget target);
