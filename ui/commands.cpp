@@ -1,0 +1,72 @@
+// The main window's menu commands and ShutDown, the one way out of the program.
+#include "ui/commands.h"
+
+#include "core/app_state.h"
+#include "core/click_log.h"
+#include "core/config.h"
+#include "core/lyrics.h"
+#include "core/messages.h"
+#include "core/text_stream.h"
+#include "dialogs/dialogs.h"
+#include "generator/generator.h"
+#include "resources/resource.h"
+#include "ui/lyric_strip.h"
+
+namespace {
+
+// The generator reads the click log twice and its end-check message has no
+// owner, so the main window stays enabled meanwhile: the flag makes the
+// strip ignore presses and releases until the generation is over.
+void GenerateGuarded(HWND window) {
+    app.generating = true;
+    GenerateSubtitles(window);
+    app.generating = false;
+}
+
+// Back to the first syllable with an empty click log; the video stays where
+// it is, the user takes it back with the playbar.
+void Restart(HWND window) {
+    if (!ResetClickLog()) {
+        // Otherwise the next clicks would be lost without a word.
+        MessageBoxA(window, kTextClickLogUnwritable, kCaptionErrorBang, MB_OK);
+    }
+    RestartLyrics();
+    DrawSegment(window);
+}
+
+// Generation from a click log the user picks.  The chosen file is opened
+// before the current log is closed, so a file that cannot be read leaves
+// the log recording and nothing is generated.
+void GenerateFromChosenLog(HWND window) {
+    char path[kPathSize] = {};
+    if (!ChooseGenerateSource(window, path, sizeof path)) return;
+    if (!UseClickLogSource(window, path)) return;
+    GenerateGuarded(window);
+}
+
+}  // namespace
+
+void HandleCommand(HWND window, int id) {
+    switch (id) {
+    case IDM_QUIT:          ShutDown(); break;
+    case IDM_ABOUT:         ShowAboutBox(window); break;
+    case IDM_RESTART:       Restart(window); break;
+    // The strip and the cursor stay: the new file's lines follow the
+    // segments left in the current line.
+    case IDM_LYRICS_FILE:   ChooseLyricsFile(window); break;
+    case IDM_SUBTITLE_FILE: FileNameDialog(window, FileNameTarget::kSubtitleFile); break;
+    case IDM_CLICKLOG_FILE: FileNameDialog(window, FileNameTarget::kClickLog); break;
+    case IDM_GENERATE:      GenerateGuarded(window); break;
+    case IDM_GENERATE_FROM: GenerateFromChosenLog(window); break;
+    default:                break;
+    }
+}
+
+void ShutDown() {
+    // Closing writes out whatever the log still holds before the names are
+    // saved; the lyrics stream and the video go with the process.
+    CloseTextStream(app.clickLog);
+    app.clickLog = nullptr;
+    SaveConfiguration();
+    PostQuitMessage(0);
+}
