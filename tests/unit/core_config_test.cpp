@@ -1,0 +1,200 @@
+// The program directory, the configuration file and the start-up steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/config.h"
+#include "core/messages.h"
+#include "tests/unit/test_front_end.h"
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = ResetTestFrontEnd(); }
+    void TearDown() override { ResetAppState(); }
+    std::string folder;
+};
+
+TEST(ProgramDirectoryTest, FoundBetweenTheQuotes) {
+    const struct {
+        const char* commandLine;
+        const char* directory;   // nullptr: no usable program path
+    } cases[] = {
+        {"\"C:\\Outils\\prog.exe\"", "C:\\Outils\\"},
+        {"\"C:\\Outils\\prog.exe\" -x", "C:\\Outils\\"},
+        {"\"C:\\Outils\\prog.exe\" D:\\a\\b.txt \"E:\\c\\d\"", "C:\\Outils\\"},
+        {"\"C:\\Outils\\prog.exe\"D:\\elsewhere\\", "C:\\Outils\\"},
+        {"\"Z:\\work\\a b\\Zarbel.exe\"", "Z:\\work\\a b\\"},
+        {"\"C:\\prog.exe\"", "C:\\"},
+        {"C:\\Outils\\prog.exe", nullptr},
+        {"\"prog.exe\" C:\\x\\y", nullptr},
+        {"\"C:\\Outils\\prog.exe", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* start = nullptr;
+        size_t length = FindProgramDirectory(c.commandLine, &start);
+        if (c.directory == nullptr) {
+            EXPECT_EQ(length, 0u) << c.commandLine;
+        } else {
+            ASSERT_NE(length, 0u) << c.commandLine;
+            EXPECT_EQ(std::string(start, length), c.directory) << c.commandLine;
+        }
+    }
+}
+
+TEST_F(ConfigTest, DefaultsWithoutAConfigurationFile) {
+    frontEnd.commandLine = "\"C:\\Outils\\prog.exe\" arg\\with\\backslashes";
+    ASSERT_EQ(LoadConfiguration(), 0);
+    EXPECT_STREQ(app.subtitlePath, "C:\\Outils\\Zarbel.out");
+    EXPECT_STREQ(app.clickLogPath, "C:\\Outils\\Zarbel.frm");
+    EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
+    EXPECT_TRUE(frontEnd.messages.empty());
+}
+
+TEST_F(ConfigTest, OnlyTheOutputSection) {
+    WriteFileBytes(folder + "Zarbel.ini", "[output]\r\nfilename=D:\\karaoke\\song.out\r\n");
+    ASSERT_EQ(LoadConfiguration(), 0);
+    EXPECT_STREQ(app.subtitlePath, "D:\\karaoke\\song.out");
+    EXPECT_STREQ(app.clickLogPath, "C:\\Outils\\Zarbel.frm");
+    EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
+}
+
+TEST_F(ConfigTest, LongValueIsCutTo255Bytes) {
+    std::string longName(300, 'n');
+    WriteFileBytes(folder + "Zarbel.ini", "[input]\r\nfilename=" + longName + "\r\n");
+    ASSERT_EQ(LoadConfiguration(), 0);
+    EXPECT_EQ(std::string(app.lyricsPath), longName.substr(0, 255));
+}
+
+// The click log's name is read back from the section it was saved in.
+TEST_F(ConfigTest, SavedNamesAreReadBack) {
+    ASSERT_EQ(LoadConfiguration(), 0);
+    std::strcpy(app.lyricsPath, "chant.txt");
+    std::strcpy(app.clickLogPath, "D:\\clics.frm");
+    std::strcpy(app.subtitlePath, "sortie.sub");
+    SaveConfiguration();
+    std::string ini = ReadFileBytes(folder + "Zarbel.ini");
+    EXPECT_NE(ini.find("[frames]\r\nfilename=D:\\clics.frm\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("intermediate"), std::string::npos);
+
+    ResetAppState();
+    ASSERT_EQ(LoadConfiguration(), 0);
+    EXPECT_STREQ(app.lyricsPath, "chant.txt");
+    EXPECT_STREQ(app.clickLogPath, "D:\\clics.frm");
+    EXPECT_STREQ(app.subtitlePath, "sortie.sub");
+}
+
+TEST_F(ConfigTest, UnusualCommandLines) {
+    const struct {
+        const char* name;
+        std::string commandLine;
+        std::string programFile;
+        int result;
+        const char* directory;   // when result is 0
+        const char* message;     // when result is 1
+    } cases[] = {
+        {"no quotes: the module path is used", "zarbel.exe", "C:\\Prog\\zarbel.exe", 0, "C:\\Prog\\", nullptr},
+        {"no backslash: the module path is used", "\"zarbel.exe\"", "D:\\z\\zarbel.exe", 0, "D:\\z\\", nullptr},
+        {"no path anywhere", "zarbel.exe", "", 1, nullptr, kTextNoProgramPath},
+        {"module path without backslash", "zarbel.exe", "zarbel.exe", 1, nullptr, kTextNoProgramPath},
+        {"245 bytes fit", "\"C:\\" + std::string(241, 'd') + "\\p.exe\"", "", 0, nullptr, nullptr},
+        {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, nullptr, kTextDirectoryTooLong},
+        {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, nullptr, kTextDirectoryTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestFrontEnd();
+        frontEnd.commandLine = c.commandLine;
+        frontEnd.programFile = c.programFile;
+        EXPECT_EQ(LoadConfiguration(), c.result);
+        if (c.result == 0) {
+            EXPECT_TRUE(frontEnd.messages.empty());
+            if (c.directory) {
+                EXPECT_EQ(std::string(app.directory, app.appendPoint), c.directory);
+            }
+            EXPECT_LT(std::strlen(app.lyricsPath), kPathSize);
+        } else {
+            ASSERT_EQ(frontEnd.messages.size(), 1u);
+            EXPECT_EQ(frontEnd.messages[0].text, c.message);
+            EXPECT_EQ(frontEnd.messages[0].caption, kCaptionErrorBang);
+            EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
+        }
+    }
+}
+
+class StartUpTest : public ConfigTest {
+protected:
+    void UsePaths(const std::string& clickLog, const std::string& lyrics) {
+        std::strcpy(app.clickLogPath, clickLog.c_str());
+        std::strcpy(app.lyricsPath, lyrics.c_str());
+    }
+};
+
+TEST_F(StartUpTest, OpensBothFilesAndShowsTheFirstSegment) {
+    WriteFileBytes(folder + "Zarbel.frm", "1 2\r\n");
+    WriteFileBytes(folder + "Zarbel.in", "&Ka&ra|&o&ke\r\n");
+    UsePaths(folder + "Zarbel.frm", folder + "Zarbel.in");
+    ASSERT_EQ(OpenWorkingFiles(), 0);
+    EXPECT_STREQ(app.segment, "&Ka&ra");
+    EXPECT_EQ(app.cursor, 0u);
+    EXPECT_EQ(ReadFileBytes(folder + "Zarbel.frm"), "") << "the click log is emptied at every start";
+    EXPECT_EQ(frontEnd.chooserShowings, 0);
+}
+
+TEST_F(StartUpTest, ClickLogThatCannotBeCreated) {
+    WriteFileBytes(folder + "Zarbel.in", "&a\n");
+    UsePaths(folder + "missing/Zarbel.frm", folder + "Zarbel.in");
+    EXPECT_EQ(OpenWorkingFiles(), 1);
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, "Impossible d'\xE9" "crire le fichier interm\xE9" "diaire");
+    EXPECT_EQ(frontEnd.messages[0].caption, "Erreur !");
+    EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
+    EXPECT_EQ(app.lyrics, nullptr) << "the lyrics file is not opened";
+    EXPECT_EQ(frontEnd.chooserShowings, 0);
+}
+
+TEST_F(StartUpTest, MissingLyricsAsksForAnotherFile) {
+    WriteFileBytes(folder + "other.txt", "&b&c\n");
+    UsePaths(folder + "Zarbel.frm", folder + "Zarbel.in");
+    frontEnd.chooserAnswers = {folder + "other.txt"};
+    ASSERT_EQ(OpenWorkingFiles(), 0);
+    EXPECT_EQ(frontEnd.chooserShowings, 1);
+    EXPECT_EQ(std::string(app.lyricsPath), folder + "other.txt") << "the pick is the lyrics path from then on";
+    EXPECT_STREQ(app.segment, "&b&c");
+    EXPECT_TRUE(frontEnd.messages.empty());
+}
+
+TEST_F(StartUpTest, PickedLyricsThatCannotBeOpenedEndsTheProgram) {
+    WriteFileBytes(folder + "Zarbel.frm", "5 6\r\n");
+    UsePaths(folder + "Zarbel.frm", folder + "Zarbel.in");
+    frontEnd.chooserAnswers = {folder + "vanished.txt"};
+    try {
+        OpenWorkingFiles();
+        FAIL() << "the program should have ended";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, 1);
+    }
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, "Impossible d'ouvrir ce fichier");
+    EXPECT_EQ(frontEnd.messages[0].caption, "Erreur");
+    EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
+    EXPECT_EQ(ReadFileBytes(folder + "Zarbel.frm"), "") << "emptied before the lyrics file was opened";
+}
+
+TEST_F(StartUpTest, ChooserThatCannotBeShown) {
+    UsePaths(folder + "Zarbel.frm", folder + "Zarbel.in");
+    frontEnd.chooserBroken = true;
+    EXPECT_EQ(OpenWorkingFiles(), 1);
+    EXPECT_EQ(frontEnd.chooserShowings, 1) << "shown once, not again and again";
+    ASSERT_EQ(frontEnd.messages.size(), 2u);
+    EXPECT_EQ(frontEnd.messages[0].text, kTextChooserFailed);
+    EXPECT_EQ(frontEnd.messages[1].text, "Impossible d'ouvrir le fichier d'entr\xE9" "e");
+    EXPECT_EQ(frontEnd.messages[1].caption, "Erreur !");
+    EXPECT_EQ(frontEnd.messages[1].owner, kNoOwner);
+}
+
+}  // namespace
