@@ -1,0 +1,39 @@
+// Arbitrary bytes as a lyrics file, stepped through syllable by syllable:
+// the cursor must always stand on a mark or at the start of its segment, and
+// never past the segment's end.
+#include <cstring>
+
+#include "core/app_state.h"
+#include "core/lyrics.h"
+#include "tests/fuzz/support.h"
+
+namespace {
+
+void CheckCursor() {
+    size_t length = std::strlen(app.segment);
+    Check(app.cursor <= length, "cursor past the segment's end");
+    Check(app.cursor == 0 || app.segment[app.cursor] == '&', "cursor off a mark");
+    Check(std::strchr(app.segment, '|') == nullptr, "a bar inside a segment");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = ScratchFolder() + "lyrics.txt";
+    WriteScratchFile(path, data, size);
+    ResetAppState();
+    app.lyrics = OpenTextStream(path.c_str(), "r");
+    Check(app.lyrics != nullptr, "cannot open the scratch file");
+    NextSegment();
+    CheckCursor();
+    for (int step = 0; step < 400; ++step) {
+        if (step == 250) {
+            RestartLyrics();
+        } else {
+            AdvanceCursor();
+        }
+        CheckCursor();
+    }
+    ResetAppState();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// What the fuzz targets share: a silent front end and a scratch folder.
+#include "tests/fuzz/support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/front_end.h"
+
+void ShowMessage(OwnerWindow, const char*, const char*) {}
+bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
+void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
+                       const char*) {
+    std::snprintf(dest, size, "%s", fallback);
+}
+void WriteProfileString(const char*, const char*, const char*, const char*) {}
+const char* ProcessCommandLine() { return ""; }
+bool ProgramFilePath(char*, size_t) { return false; }
+[[noreturn]] void ExitProgram(int code) { std::exit(code); }
+
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        char templ[] = "/tmp/zarbel-fuzz-XXXXXX";
+        const char* made = mkdtemp(templ);
+        if (made == nullptr) std::abort();
+        return std::string(made) + "/";
+    }();
+    return folder;
+}
+
+void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}

@@ -1,0 +1,14 @@
+// What the fuzz targets share: a silent front end and a scratch folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+const std::string& ScratchFolder();
+void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size);
+// Aborts with the message when the condition does not hold, so the fuzzer
+// keeps the input.
+void Check(bool condition, const char* what);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
