@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both halves and runs every test: the
-# native unit tests under ASan+UBSan, the fuzz corpus replay, and the
+# native unit tests under ASan+UBSan and under Valgrind, the fuzz corpus
+# replay, and the
 # end-to-end scenarios of the Windows program under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,12 @@ scripts/install-deps.sh
 cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native
+
+# Once more without sanitizers, under Valgrind's memcheck: no leak, no error.
+cmake --preset valgrind >/dev/null
+cmake --build --preset valgrind
+valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+  build/valgrind/zarbel_tests --gtest_brief=1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
