@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both halves and runs every test: the
 # native unit tests under ASan+UBSan and under Valgrind, the fuzz corpus
-# replay, and the
-# end-to-end scenarios of the Windows program under Wine.
+# replay, and the end-to-end scenarios of the Windows program under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
