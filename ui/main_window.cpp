@@ -1,0 +1,59 @@
+// The main window: the class "Zarbel", the window "Zarbel 2.0" and the
+// procedure that hands each message to the part of the program it is for.
+#include "ui/main_window.h"
+
+#include "ui/commands.h"
+#include "ui/lyric_strip.h"
+
+namespace {
+
+constexpr char kClassName[] = "Zarbel";
+constexpr char kMenuName[] = "Zarbel";
+constexpr char kTitle[] = "Zarbel 2.0";
+// Outer size until OpenVideo sizes the window around the video.
+constexpr int kInitialWidth = 180;
+constexpr int kInitialHeight = 45;
+
+}  // namespace
+
+bool RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSA windowClass = {};
+    // No CS_DBLCLKS: a quick second click must arrive as a press and a release.
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    // The resources hold no icon named "Zarbel", so the system's default icon
+    // stands for the window; icon 105 belongs to the about box.
+    windowClass.hIcon = LoadIconA(instance, kClassName);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszMenuName = kMenuName;
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+HWND CreateMainWindow(HINSTANCE instance) {
+    // Hidden: the window first shows when OpenVideo sizes it to the video.
+    return CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                           kInitialWidth, kInitialHeight, nullptr, nullptr, instance, nullptr);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown(window);
+        return 0;
+    case WM_LBUTTONUP:
+        OnLeftButtonUp(window);
+        return 0;
+    case WM_CLOSE:
+        // Not destroyed here: the program ends through the quit message.
+        ShutDown();
+        return 0;
+    case WM_COMMAND:
+        HandleCommand(window, LOWORD(wParam));
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

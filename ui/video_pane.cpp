@@ -1,0 +1,92 @@
+// The video pane: opening the video chosen at start-up, sizing the main
+// window around it, and reading the position the clicks record.
+#include "ui/video_pane.h"
+
+#include <commdlg.h>
+#include <vfw.h>
+
+#include <cstring>
+
+#include "core/app_state.h"
+#include "ui/wine_playbar.h"
+
+namespace {
+
+// Visible child, no open command, no error dialogs of its own, size
+// notifications to the parent; playbar and menu shown.
+constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG |
+                             MCIWNDF_NOTIFYSIZE;
+
+constexpr DWORD kChooserBufferSize = 256;
+char videoChooserBuffer[kChooserBufferSize];
+
+constexpr char kVideoFilter[] = "Video for Windows\0*.avi\0";
+
+// A file without pictures gives no source rectangle; size as for a small video.
+constexpr LONG kDefaultVideoWidth = 320;
+constexpr LONG kDefaultVideoHeight = 240;
+
+// Room under the video for the lyric strip, and the strip's text line in it.
+constexpr LONG kStripOffset = 26;
+constexpr LONG kStripRoom = 65;
+
+HWND Pane() {
+    return static_cast<HWND>(app.videoPane);
+}
+
+bool ChooseVideo(HWND mainWindow) {
+    OPENFILENAMEA request;
+    std::memset(&request, 0, sizeof request);
+    request.lStructSize = sizeof request;  // the platform's size (76 on 32-bit Windows)
+    request.hwndOwner = mainWindow;
+    request.lpstrFilter = kVideoFilter;
+    request.lpstrFile = videoChooserBuffer;
+    request.nMaxFile = kChooserBufferSize;
+    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    return GetOpenFileNameA(&request) != 0;
+}
+
+}  // namespace
+
+HWND CreateVideoPane(HWND mainWindow, HINSTANCE instance) {
+    return MCIWndCreateA(mainWindow, instance, kPaneStyle, nullptr);
+}
+
+int OpenVideo(HWND mainWindow) {
+    // Shown once: a cancel ends the program, unlike the other choosers.
+    if (!ChooseVideo(mainWindow)) return 1;
+    if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
+        return 1;
+    SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
+    ShowWindow(Pane(), SW_SHOW);
+    InvalidateRect(mainWindow, nullptr, FALSE);
+    UpdateWindow(mainWindow);
+
+    // Marked so that an unanswered request is seen rather than used.
+    RECT r = {0, 0, -1, -1};
+    SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
+    if (r.right <= r.left || r.bottom <= r.top) r = {0, 0, kDefaultVideoWidth, kDefaultVideoHeight};
+
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+    app.stripY = r.bottom + kStripOffset;
+    r.bottom += kStripRoom;
+    // Keep the size, move the window to the screen's edge.
+    if (r.left < 0) {
+        r.right -= r.left;
+        r.left = 0;
+    }
+    if (r.top < 0) {
+        r.bottom -= r.top;
+        r.top = 0;
+    }
+    SetWindowPos(mainWindow, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_SHOWWINDOW);
+
+    // Under Wine the playbar needs help to do what the user asks of it.
+    if (RunningUnderWine()) FixPlaybar(Pane());
+    return 0;
+}
+
+int32_t CurrentFrame() {
+    return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0));
+}

@@ -1,0 +1,44 @@
+// The program's entry point: start-up in order, then the message loop.
+#include <windows.h>
+
+#include "core/app_state.h"
+#include "core/config.h"
+#include "core/messages.h"
+#include "ui/lyric_strip.h"
+#include "ui/main_window.h"
+#include "ui/video_pane.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    int code = LoadConfiguration();
+    if (code != 0) return code;
+    code = OpenWorkingFiles();
+    if (code != 0) return code;
+    app.instance = instance;
+
+    // Failures from here on end the program with 0, as a cancelled video does.
+    if (!RegisterMainWindowClass(instance)) return 0;
+    HWND window = CreateMainWindow(instance);
+    if (window == nullptr) {
+        MessageBoxA(nullptr, "Cannot create window", "Error", MB_OK);
+        return 0;
+    }
+    HWND pane = CreateVideoPane(window, instance);
+    if (pane == nullptr) {
+        DestroyWindow(window);
+        return 0;
+    }
+    app.videoPane = pane;
+
+    if (OpenVideo(window) != 0) {
+        MessageBoxA(window, kTextVideoUnreadable, kCaptionError, MB_OK);
+        return 0;
+    }
+    DrawSegment(window);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

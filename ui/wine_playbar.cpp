@@ -1,0 +1,161 @@
+// Wine's playback control draws the same playbar as Windows' but leaves it
+// half dead: Play does nothing from the stopped state, the trackbar neither
+// seeks nor follows the video, and Menu does nothing.  Under Wine only, the
+// pane's window procedure is wrapped so that these do what they do on
+// Windows.  Everything here answers the user's use of the playbar; the timer
+// only moves the trackbar's thumb, never the video.
+#include "ui/wine_playbar.h"
+
+#include <commctrl.h>
+#include <vfw.h>
+
+namespace {
+
+// The control ids of Wine's playbar: the Play and Menu buttons and the trackbar.
+constexpr int kPlayButton = 0x3200;
+constexpr int kMenuButton = 0x3201;
+constexpr int kTrackbar = 0x3202;
+
+constexpr UINT_PTR kFollowTimer = 0x5A42;
+constexpr UINT kFollowPeriodMs = 100;
+
+// Items of the Menu button's menu.
+constexpr UINT kItemBackToStart = 1;
+constexpr UINT kItemNormalSpeed = 2;
+constexpr UINT kItemSlowSpeed = 3;
+constexpr LPARAM kNormalSpeed = 1000;
+constexpr LPARAM kSlowSpeed = 500;
+
+WNDPROC wineProc;
+bool tracking;        // the user is moving the trackbar
+bool playedBeforeTrack;
+
+LRESULT Send(HWND pane, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return CallWindowProcW(wineProc, pane, message, wParam, lParam);
+}
+
+LRESULT Mode(HWND pane) {
+    return Send(pane, MCIWNDM_GETMODEA);
+}
+
+// Wine reports a paused video as stopped, so Play resumes from where the
+// video stands; only at the end does it start again from the beginning.
+void Play(HWND pane) {
+    LRESULT mode = Mode(pane);
+    if (mode == MCI_MODE_PLAY) {
+        Send(pane, MCI_PAUSE);
+        return;
+    }
+    if (Send(pane, MCIWNDM_GETPOSITIONA) >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
+    Send(pane, MCI_PLAY);
+}
+
+// Seeking stops the video; a video that played before the user took the
+// thumb plays on once it is let go.
+void Track(HWND pane, HWND trackbar, int code) {
+    if (!tracking) {
+        tracking = true;
+        playedBeforeTrack = Mode(pane) == MCI_MODE_PLAY;
+    }
+    LRESULT frame = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
+    if (code != TB_ENDTRACK) {
+        Send(pane, MCI_SEEK, 0, frame);
+        return;
+    }
+    Send(pane, MCI_SEEK, 0, frame);
+    if (playedBeforeTrack) Send(pane, MCI_PLAY);
+    tracking = false;
+}
+
+// The thumb follows the video, and the range follows the video's length.
+void Follow(HWND pane) {
+    if (tracking) return;
+    HWND trackbar = GetDlgItem(pane, kTrackbar);
+    if (trackbar == nullptr) return;
+    LRESULT start = Send(pane, MCIWNDM_GETSTART);
+    LRESULT end = Send(pane, MCIWNDM_GETEND);
+    if (end > start && (SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0) != start ||
+                        SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0) != end))
+        SendMessageW(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(start, end));
+    LRESULT frame = Send(pane, MCIWNDM_GETPOSITIONA);
+    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != frame) SendMessageW(trackbar, TBM_SETPOS, TRUE, frame);
+}
+
+// Back to the start, and a slower speed when the control can play at one.
+void ShowPlaybarMenu(HWND pane) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, kItemBackToStart, "Retour au début");
+    LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
+    // Wine's control answers 0 when it cannot change the speed.
+    if (speed > 0) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(menu, MF_STRING | (speed == kNormalSpeed ? MF_CHECKED : 0), kItemNormalSpeed,
+                    "Vitesse normale");
+        AppendMenuA(menu, MF_STRING | (speed == kSlowSpeed ? MF_CHECKED : 0), kItemSlowSpeed,
+                    "Vitesse réduite (moitié)");
+    }
+    RECT button = {};
+    GetWindowRect(GetDlgItem(pane, kMenuButton), &button);
+    UINT item = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_BOTTOMALIGN, button.left, button.top,
+                               0, pane, nullptr);
+    DestroyMenu(menu);
+    switch (item) {
+    case kItemBackToStart:
+        Send(pane, MCI_SEEK, 0, MCIWND_START);
+        break;
+    case kItemNormalSpeed:
+        Send(pane, MCIWNDM_SETSPEED, 0, kNormalSpeed);
+        break;
+    case kItemSlowSpeed:
+        Send(pane, MCIWNDM_SETSPEED, 0, kSlowSpeed);
+        break;
+    default:
+        break;
+    }
+    Follow(pane);
+}
+
+LRESULT CALLBACK PlaybarProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kPlayButton) {
+            Play(pane);
+            return 0;
+        }
+        if (LOWORD(wParam) == kMenuButton) {
+            ShowPlaybarMenu(pane);
+            return 0;
+        }
+        break;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(pane, kTrackbar)) {
+            Track(pane, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kFollowTimer) {
+            Follow(pane);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(wineProc, pane, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+void FixPlaybar(HWND pane) {
+    if (wineProc != nullptr) return;
+    // The W calls keep the control a Unicode window, as Wine made it.
+    wineProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));
+    SetTimer(pane, kFollowTimer, kFollowPeriodMs, nullptr);
+}
