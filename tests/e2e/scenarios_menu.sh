@@ -1,0 +1,430 @@
+# The menu commands, the file-name dialog, the about box and its hidden screen.
+# Uses open_with_video and strip_geometry from scenarios_startup.sh.
+
+# --- helpers for these scenarios ------------------------------------------
+
+# Where each drop-down's title sits on the menu bar, in pixels right of the
+# client area's left edge (Wine's menu font in the suite's prefix).
+menu_title_offset() {  # TITLE
+  case $1 in
+    Fichier) echo 20 ;;
+    Configuration) echo 85 ;;
+    Aide) echo 147 ;;
+  esac
+}
+
+# Opens a drop-down with a real click on its title, then picks the item with
+# the keys a user would press: its access key, or the arrows and Enter for
+# "Génerer !" and "Générer à partir de...", which have none.
+choose_menu() {  # TITLE KEY...
+  local title=$1
+  shift
+  local g=($(client_geometry "$MAIN"))
+  click_point $((g[2] + $(menu_title_offset "$title"))) $((g[3] - 10))
+  drv wait '#32768' - 3000 >/dev/null || { fail "the menu '$title' did not drop down"; return 1; }
+  xdotool key --delay 60 "$@"
+}
+
+menu_restart() { choose_menu Fichier r; }
+menu_generate() { choose_menu Fichier Down Down Return; }
+menu_generate_from() { choose_menu Fichier Down Down Down Return; }
+menu_quit() { choose_menu Fichier q; }
+menu_lyrics_file() { choose_menu Configuration e; }
+menu_click_log_name() { choose_menu Configuration i; }
+menu_subtitle_name() { choose_menu Configuration s; }
+menu_about() { choose_menu Aide p; }
+
+# A real click at a screen point.  No --sync: it waits for a motion that
+# never comes when the pointer is already there.
+click_point() {  # SX SY
+  xdotool mousemove "$1" "$2" sleep 0.05 click 1
+}
+
+# One press and release of the left button on the main window, below the pane.
+click_once() {
+  xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep 0.12 mouseup 1 sleep 0.12
+}
+
+# A real double-click at a point of a window's client area.
+double_click_client() {  # HWND X Y
+  local g=($(client_geometry "$1"))
+  xdotool mousemove $((g[2] + $2)) $((g[3] + $3)) sleep 0.05 click --repeat 2 --delay 80 1
+}
+
+# Waits until the file exists and has stopped growing.
+wait_for_file() {  # PATH [SECONDS]
+  local limit=$(( ${2:-10} * 10 )) i=0 size=-1
+  while :; do
+    if [ -f "$1" ] && [ "$(stat -c %s "$1")" = "$size" ]; then return 0; fi
+    [ -f "$1" ] && size=$(stat -c %s "$1")
+    i=$((i + 1))
+    [ $i -gt $limit ] && return 1
+    sleep 0.1
+  done
+}
+
+# The strip as it shows now: the client area below the pane, as a PNG.
+strip_picture() {  # NAME -> path
+  local whole g pane_bottom
+  whole=$(shot "$1")
+  g=($(client_geometry "$MAIN"))
+  pane_bottom=$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { split($5, r, " "); print r[4]; exit }')
+  convert "$whole" -crop "${g[0]}x$((g[3] + g[1] - pane_bottom))+${g[2]}+${pane_bottom}" +repage "${whole%.png}-strip.png"
+  printf '%s' "${whole%.png}-strip.png"
+}
+
+# Number of pixels in which two pictures differ.
+pixels_apart() {  # PNG PNG
+  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# What zarbel-gen writes from copies of these two files, as the reference.
+reference_subtitles() {  # LYRICS CLICKLOG OUT
+  local gen="$ROOT/build/native/zarbel-gen"
+  [ -x "$gen" ] || gen="$E2E_WORK/zarbel-gen-native"
+  if [ ! -x "$gen" ]; then
+    (cd "$ROOT" && cmake --preset native >/dev/null && cmake --build --preset native --target zarbel-gen >/dev/null) ||
+      { fail "zarbel-gen could not be built"; return 1; }
+    gen="$ROOT/build/native/zarbel-gen"
+  fi
+  cp "$1" "$E2E_WORK/ref-lyrics"
+  cp "$2" "$E2E_WORK/ref-clicks"
+  "$gen" "$E2E_WORK/ref-lyrics" "$E2E_WORK/ref-clicks" "$3" 2>/dev/null
+}
+
+# The subtitle file equals what zarbel-gen writes from the same two files.
+check_same_as_generator() {  # SUBTITLES LYRICS CLICKLOG WHAT
+  local ref="$E2E_WORK/ref-$(basename "$1")"
+  rm -f "$ref"
+  reference_subtitles "$2" "$3" "$ref"
+  if [ ! -s "$ref" ]; then fail "$4: zarbel-gen wrote nothing"; return; fi
+  cmp -s "$1" "$ref" || fail "$4: differs from zarbel-gen's: $(diff <(od -c "$1") <(od -c "$ref") | head -n 6 | tr '\n' '|')"
+}
+
+# Answers every message box that comes, one after the other; sets MESSAGES
+# to their "caption: text" lines.
+answer_messages() {  # FIRST_WAIT_MS
+  MESSAGES=()
+  local wait=$1
+  while wait_message_box "$wait"; do
+    MESSAGES+=("$MESSAGE_CAPTION: $MESSAGE_TEXT")
+    drv press "$MESSAGE_BOX" 1
+    drv wait-gone "$MESSAGE_BOX" 3000 || { fail "a message box stayed after OK"; return; }
+    wait=700
+  done
+}
+
+# The dialog of a top-level window by its caption, once it shows.
+wait_dialog() {  # CAPTION [MS]
+  local limit=$(( ${2:-5000} / 100 )) i line
+  for i in $(seq "$limit"); do
+    line=$(drv find '#32770' - | awk -F'\t' -v c="$1" '$3 == c && $4 == 1 { print $1; exit }')
+    [ -n "$line" ] && { printf '%s' "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+dialog_shown() {  # CAPTION -> 1 or 0
+  drv find '#32770' - | awk -F'\t' -v c="$1" '$3 == c && $4 == 1 { n = 1 } END { print n + 0 }'
+}
+
+# In the file-name dialog: the edit field's text is replaced as a user does
+# it (click, End, Shift+Home, typing), then Enter, which is OK.
+type_new_name() {  # DIALOG PATH
+  click_point $(rect_centre "$(child_rect "$1" 1000)")
+  xdotool key End shift+Home
+  xdotool type --delay 8 "$(winpath "$2")"
+  xdotool key Return
+  drv wait-gone "$1" 3000 || fail "the file-name dialog stayed after Enter"
+}
+
+# The pixels in which the icon control's picture differs (by more than 10%)
+# from the icon file's 32x32 256-colour image laid on the dialog's own
+# background.  The sunken frame takes a pixel on each side and the system
+# draws the image into what is left, so the image is scaled to that first.
+shown_icon_mismatch() {  # SCREENSHOT LEFT TOP RIGHT BOTTOM
+  local w=$(($4 - $2 - 2)) h=$(($5 - $3 - 2)) background
+  convert "$1" -crop "${w}x${h}+$(($2 + 1))+$(($3 + 1))" +repage "$E2E_WORK/shown-icon.png"
+  background=$(convert "$1" -format "%[pixel:p{$(($2 + 1)),$(($3 + 1))}]" info:)
+  convert "$ROOT/resources/zarbel.ico[1]" -background "$background" -flatten \
+    -filter box -resize "${w}x${h}!" "$E2E_WORK/icon-image.png"
+  compare -metric AE -fuzz 10% "$E2E_WORK/shown-icon.png" "$E2E_WORK/icon-image.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# --- scenarios ------------------------------------------------------------
+
+# A song clicked through while the video plays, then "Génerer !"; "&Quitter".
+generate_after_clicking() {
+  new_app_dir generate
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra|&o&ke\n&Chan&té\n'
+  open_with_video "$(make_avi 320x240 20)" || return
+  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  strip_geometry
+  local i
+  for i in 1 2 3 4 5 6; do click_once; done
+  check_click_log "$APP_DIR/Zarbel.frm" 6
+  check_gt "$(read_text_file "$APP_DIR/Zarbel.frm" | tail -n1 | cut -d' ' -f2)" 0 "last release frame (the video plays)"
+
+  menu_generate || return
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after 'Génerer !'"; return; }
+  answer_messages 500
+  check_eq "${#MESSAGES[@]}" "0" "messages for a log that fits the lyrics (${MESSAGES[*]:-})"
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file"
+  # Two line entries, then one per syllable.
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "8" "entries in the subtitle file"
+
+  menu_quit || return
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code after '&Quitter'"
+  check_click_log "$APP_DIR/Zarbel.frm" 6
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -c '^filename=')" "3" "names in Zarbel.ini after '&Quitter'"
+}
+scenario "click a song through, 'Génerer !': the file zarbel-gen writes; '&Quitter' exits 0" generate_after_clicking
+
+# "Générer à partir de..." with a hand-written log; the clicks that follow
+# are lost; "&Recommencer" empties the log and shows the first segment.
+generate_from_chosen_log() {
+  new_app_dir from-log
+  write_text_file "$APP_DIR/Zarbel.in" $'&Un &deux|&trois\n&Quatre &cinq\n'
+  printf '10 20\r\n30 40\r\n55 61\r\n80 90\r\n100 130\r\n' >"$APP_DIR/main.frm"
+  cp "$APP_DIR/main.frm" "$APP_DIR/main.frm.orig"
+  open_with_video "$(make_avi 320x240 20)" || return
+  strip_geometry
+  local first
+  first=$(strip_picture first-segment)
+  click_once
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+  cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/recorded.frm"
+
+  menu_generate_from || return
+  local chooser
+  chooser=$(wait_open_dialog 5000) || { fail "no chooser after 'Générer à partir de...'"; return; }
+  check_eq "$(drv text "$chooser" 0x470)" "Tout fichier (*.*)" "the chooser's file type"
+  pick_file "$chooser" "$APP_DIR/main.frm"
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file from the chosen log"; return; }
+  answer_messages 500
+  check_eq "${#MESSAGES[@]}" "0" "messages for a chosen log that fits (${MESSAGES[*]:-})"
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/main.frm" "subtitle file from the chosen log"
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/recorded.frm" || fail "the click log changed when another log was chosen"
+
+  # Nothing records now: neither the chosen file nor the click-log file grow.
+  click_once
+  cmp -s "$APP_DIR/main.frm" "$APP_DIR/main.frm.orig" || fail "a click changed the chosen log"
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/recorded.frm" || fail "a click after the choice reached the click log"
+  # A further "Génerer !" reads the chosen file again.
+  rm -f "$APP_DIR/Zarbel.out"
+  menu_generate || return
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file from the second generation"; return; }
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/main.frm" "second generation"
+
+  local later
+  later=$(strip_picture third-syllable)
+  check_gt "$(pixels_apart "$first" "$later")" 0 "pixels changed on the strip after three clicks"
+  menu_restart || return
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after '&Recommencer'"
+  check_eq "$(pixels_apart "$first" "$(strip_picture restarted)")" "0" "pixels apart from the first segment after '&Recommencer'"
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 1
+  cmp -s "$APP_DIR/main.frm" "$APP_DIR/main.frm.orig" || fail "'&Recommencer' changed the chosen log"
+
+  click_point $(drv close-box "$MAIN")
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code after the close box"
+}
+scenario "'Générer à partir de...' a hand-written log; clicks after it add nothing; '&Recommencer' starts over" generate_from_chosen_log
+
+# Fewer clicks than marks: the warning, and the subtitle file all the same.
+# The warning has no owner, so the main window takes clicks meanwhile; they
+# must not be recorded.
+more_marks_than_clicks() {
+  new_app_dir mismatch
+  write_text_file "$APP_DIR/Zarbel.in" $'&Pa&ro&les\n&sans &fin\n'
+  open_with_video "$(make_avi 320x240 20)" || return
+  strip_geometry
+  click_once
+  click_once
+  menu_generate || return
+  wait_message_box 10000 || { fail "no warning for 5 marks and 2 clicks"; return; }
+  check_eq "$MESSAGE_CAPTION" "Attention !" "warning caption"
+  check_eq "$MESSAGE_TEXT" "Le nombre d'esperluettes est different du nombre de clics." "warning text"
+  local before
+  before=$(strip_picture under-warning)
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+  check_eq "$(pixels_apart "$before" "$(strip_picture clicked-under-warning)")" "0" "strip pixels moved by a click during the generation"
+  answer_messages 100
+  note "warnings answered: $(( ${#MESSAGES[@]} + 1 ))"
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the warning"; return; }
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file with a short log"
+  # Once the generation is over, clicks record again.
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 3
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "more marks than clicks: 'Attention !', clicks meanwhile ignored, a subtitle file all the same" more_marks_than_clicks
+
+# New names for the three working files, kept in Zarbel.ini and read back.
+new_file_names() {
+  new_app_dir names
+  write_text_file "$APP_DIR/Zarbel.in" $'&Pre&mier|&cou&plet\n'
+  write_text_file "$APP_DIR/refrain.txt" $'&Re&frain &tout &neuf\n'
+  open_with_video "$(make_avi 320x240 20)" || return
+  strip_geometry
+  local dialog
+
+  # Subtitle file: Cancel changes nothing, even after typing; OK takes the name.
+  menu_subtitle_name || return
+  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.out")" "name offered for the subtitle file"
+  click_point $(rect_centre "$(child_rect "$dialog" 1000)")
+  xdotool type --delay 8 "ignored"
+  click_point $(rect_centre "$(child_rect "$dialog" 2)")
+  drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
+  menu_subtitle_name || return
+  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog after Cancel"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.out")" "name offered after Cancel"
+  type_new_name "$dialog" "$APP_DIR/sortie.sub"
+  check_eq "$(ls "$APP_DIR" | grep -c 'sortie.sub')" "0" "files made by naming the subtitle file"
+
+  click_once
+  click_once
+  menu_generate || return
+  answer_messages 500   # 2 clicks for 4 marks
+  wait_for_file "$APP_DIR/sortie.sub" 10 || fail "'Génerer !' did not write the new subtitle name"
+  [ -e "$APP_DIR/Zarbel.out" ] && fail "'Génerer !' wrote the old subtitle name too"
+
+  # Click log: the old file keeps its lines, the next clicks go to the new one.
+  menu_click_log_name || return
+  dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no dialog 'Nom du fichier intermediaire'"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.frm")" "name offered for the click log"
+  type_new_name "$dialog" "$APP_DIR/clics.frm"
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+  check_eq "$(stat -c %s "$APP_DIR/clics.frm" 2>/dev/null)" "0" "size of the new click log"
+  click_once
+  check_click_log "$APP_DIR/clics.frm" 1
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+  # OK with the name as it stands keeps what was recorded.
+  menu_click_log_name || return
+  dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog the second time"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/clics.frm")" "name offered the second time"
+  click_point $(rect_centre "$(child_rect "$dialog" 1)")
+  drv wait-gone "$dialog" 3000 || fail "OK did not close the dialog"
+  check_click_log "$APP_DIR/clics.frm" 1
+
+  # Lyrics file: the strip stays; after "&Recommencer" the new file shows.
+  local before
+  before=$(strip_picture before-lyrics-file)
+  menu_lyrics_file || return
+  local chooser
+  chooser=$(wait_open_dialog 5000) || { fail "no chooser after 'Fichier d'&entrée'"; return; }
+  pick_file "$chooser" "$APP_DIR/refrain.txt"
+  drv wait-gone "$chooser" 3000 || fail "the lyrics chooser stayed"
+  sleep 0.3
+  check_eq "$(pixels_apart "$before" "$(strip_picture after-lyrics-file)")" "0" "strip pixels moved by 'Fichier d'&entrée'"
+  menu_restart || return
+  sleep 0.3
+  local restarted
+  restarted=$(strip_picture new-lyrics-restarted)
+  check_gt "$(pixels_apart "$before" "$restarted")" 0 "strip pixels changed by '&Recommencer' on the new lyrics"
+  check_eq "$(stat -c %s "$APP_DIR/clics.frm")" "0" "new click log after '&Recommencer'"
+
+  click_point $(drv close-box "$MAIN")
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code after the close box"
+  local ini
+  ini=$(read_text_file "$APP_DIR/Zarbel.ini")
+  printf '%s\n' "$ini" | grep -A1 -xF '[input]' | grep -qxF "filename=$(winpath "$APP_DIR/refrain.txt")" ||
+    fail "[input] does not name refrain.txt: $(printf '%s' "$ini" | tr '\n' '|')"
+  printf '%s\n' "$ini" | grep -A1 -xF '[frames]' | grep -qxF "filename=$(winpath "$APP_DIR/clics.frm")" ||
+    fail "[frames] does not name clics.frm: $(printf '%s' "$ini" | tr '\n' '|')"
+  printf '%s\n' "$ini" | grep -A1 -xF '[output]' | grep -qxF "filename=$(winpath "$APP_DIR/sortie.sub")" ||
+    fail "[output] does not name sortie.sub: $(printf '%s' "$ini" | tr '\n' '|')"
+
+  # The next start reads the three names back: the new lyrics' first segment
+  # shows at once, and the dialogs offer the new names.
+  printf '1 2\r\n' >"$APP_DIR/clics.frm"
+  open_with_video "$(make_avi 320x240 20)" || return
+  strip_geometry
+  check_eq "$(pixels_apart "$restarted" "$(strip_picture next-start)")" "0" "strip pixels apart from refrain.txt's first segment at the next start"
+  check_eq "$(stat -c %s "$APP_DIR/clics.frm")" "0" "clics.frm emptied at start-up"
+  menu_subtitle_name || return
+  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no subtitle dialog at the next start"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/sortie.sub")" "subtitle name at the next start"
+  drv press "$dialog" 2
+  drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
+  menu_click_log_name || return
+  dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog at the next start"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/clics.frm")" "click-log name at the next start"
+  drv press "$dialog" 2
+  drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
+  click_once
+  check_click_log "$APP_DIR/clics.frm" 1
+  menu_quit || return
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code of the second run"
+}
+scenario "new names for the subtitle file, the click log and the lyrics: used, saved, read back" new_file_names
+
+# The about box: its texts and icon, the hidden screen behind a double-click
+# in the 47..76 pixel square, OK.
+about_box() {
+  new_app_dir about
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+  open_with_video "$(make_avi 320x240 4)" || return
+  menu_about || return
+  local about
+  about=$(wait_dialog "About Zarbel 2.0") || { fail "no about box"; return; }
+  # Template order is the windows' order; the icon control's text is the
+  # resource number, not a text, so only its class is compared.
+  local controls
+  controls=$(drv children "$about" | awk -F'\t' '{ print $2 "/" $3 "/" (NR == 5 ? "" : $4) }' | tr '\n' '|')
+  check_eq "$controls" "Button/1/OK|Static/-1/Kestralon Quemora !|Static/-1/Zarbel 2.0|Static/-1/par Gravimoth|Static/-1/|" "the about box's controls"
+
+  # The icon control shows the 32x32 256-colour image of the icon file.
+  local picture icon_rect
+  picture=$(shot about-box)
+  icon_rect=($(drv children "$about" | awk -F'\t' 'NR == 5 { print $5 }'))
+  if [ "${#icon_rect[@]}" -eq 4 ]; then
+    # A few pixels of scaling error at most; another picture, or none, is
+    # hundreds of pixels away.
+    local apart
+    apart=$(shown_icon_mismatch "$picture" "${icon_rect[@]}")
+    [ "$apart" -le 20 ] 2>/dev/null ||
+      fail "the icon shown is $apart pixels away from the icon file's 32x32 256-colour image"
+  else
+    fail "no icon control in the about box"
+  fi
+
+  # Double-clicks just outside the square open nothing; on its corners they do.
+  local point
+  for point in "46 47" "77 76" "47 77"; do
+    set -- $point
+    double_click_client "$about" "$1" "$2"
+    sleep 0.6
+    check_eq "$(dialog_shown 'Ecran super caché de la mort')" "0" "hidden screen after a double-click at ($1,$2)"
+  done
+  local hidden
+  for point in "47 47" "76 76"; do
+    set -- $point
+    double_click_client "$about" "$1" "$2"
+    hidden=$(wait_dialog 'Ecran super caché de la mort' 3000) || { fail "no hidden screen after a double-click at ($1,$2)"; continue; }
+    check_eq "$(drv text "$hidden" 0xFFFF)" "Gravimoth Wins !" "the hidden screen's text"
+    click_point $(rect_centre "$(child_rect "$hidden" 1)")
+    drv wait-gone "$hidden" 3000 || fail "OK did not close the hidden screen"
+    check_eq "$(dialog_shown 'About Zarbel 2.0')" "1" "about box after the hidden screen closed"
+  done
+  shot about-after-hidden >/dev/null
+
+  click_point $(rect_centre "$(child_rect "$about" 1)")
+  drv wait-gone "$about" 3000 || fail "OK did not close the about box"
+  check_eq "$(find_main_window)" "$MAIN" "main window after the about box"
+  menu_quit || return
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "about box: texts, icon, OK; a double-click in its 47..76 square opens the hidden screen" about_box
