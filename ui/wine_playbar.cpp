@@ -46,7 +46,8 @@ void Play(HWND pane) {
         Send(pane, MCI_PAUSE);
         return;
     }
-    if (Send(pane, MCIWNDM_GETPOSITIONA) >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
+    // A video that played to its end stops on its last frame, one before the end.
+    if (Send(pane, MCIWNDM_GETPOSITIONA) + 1 >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
     Send(pane, MCI_PLAY);
 }
 
@@ -58,11 +59,12 @@ void Track(HWND pane, HWND trackbar, int code) {
         playedBeforeTrack = Mode(pane) == MCI_MODE_PLAY;
     }
     LRESULT frame = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
-    if (code != TB_ENDTRACK) {
-        Send(pane, MCI_SEEK, 0, frame);
-        return;
-    }
+    // The thumb's far end is the video's length, where Wine refuses to seek;
+    // its last frame is one before.
+    LRESULT last = Send(pane, MCIWNDM_GETEND) - 1;
+    if (frame > last) frame = last;
     Send(pane, MCI_SEEK, 0, frame);
+    if (code != TB_ENDTRACK) return;
     if (playedBeforeTrack) Send(pane, MCI_PLAY);
     tracking = false;
 }

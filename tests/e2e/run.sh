@@ -17,7 +17,8 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   (cd "$ROOT" && cmake --preset windows >/dev/null) || exit 1
 fi
 (cd "$ROOT" && cmake --build --preset windows >/dev/null) || { echo "build failed"; exit 1; }
-export ZARBEL_EXE="$BUILD/Zarbel.exe"
+# ZARBEL_EXE may name another build of the program to try.
+export ZARBEL_EXE="${ZARBEL_EXE:-$BUILD/Zarbel.exe}"
 export DRIVER_EXE="$BUILD/zarbel-driver.exe"
 
 E2E_WORK=$(mktemp -d /tmp/zarbel-e2e.XXXXXX)

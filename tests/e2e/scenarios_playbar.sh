@@ -1,0 +1,112 @@
+# The video pane's own playbar, used with the real mouse as a user does:
+# Play, pause, resume, the trackbar, the Menu button, and Play at the end.
+
+# Control ids of the playbar inside the pane.
+PLAYBAR_PLAY=12800
+PLAYBAR_MENU=12801
+PLAYBAR_TRACKBAR=12802
+
+pane_mode() {  # PANE -> MCI mode (525 stopped, 526 playing)
+  drv send "$1" $((0x400 + 106)) 0 0
+}
+
+trackbar_thumb() {  # TRACKBAR -> the thumb's position
+  drv send "$1" $((0x400)) 0 0
+}
+
+# Waits until the position passes a frame; prints the last one read.
+wait_position_above() {  # PANE FRAME SECONDS
+  local i frame=0
+  for i in $(seq $(( $3 * 10 ))); do
+    frame=$(pane_position "$1")
+    [ "$frame" -gt "$2" ] && break
+    sleep 0.1
+  done
+  echo "$frame"
+}
+
+# Drags the trackbar's thumb to a screen x and lets it go.
+drag_thumb_to() {  # TRACKBAR X
+  local thumb=($(drv rect "$1" $((0x400 + 25)) 0))
+  local y=$(((thumb[1] + thumb[3]) / 2))
+  mouse_to $(((thumb[0] + thumb[2]) / 2)) "$y"
+  mouse_down
+  mouse_to $(( ($2 + (thumb[0] + thumb[2]) / 2) / 2 )) "$y"
+  mouse_to "$2" "$y"
+  sleep 0.1
+  mouse_up
+  sleep 0.3
+}
+
+playbar() {
+  new_app_dir playbar
+  write_text_file "$APP_DIR/Zarbel.in" $'&La &la\n'
+  open_with_video "$(make_avi 320x240 6)" || return
+  local trackbar
+  trackbar=$(drv children "$PANE" | awk -F'\t' -v id=$PLAYBAR_TRACKBAR '$3 == id { print $1; exit }')
+  [ -n "$trackbar" ] || { fail "no trackbar in the playbar"; return; }
+  local play=($(rect_centre "$(child_rect "$PANE" $PLAYBAR_PLAY)"))
+
+  # The program never plays the video by itself.
+  sleep 0.5
+  check_eq "$(pane_position "$PANE")" "0" "position before any use of the playbar"
+
+  click_at "${play[@]}"
+  local frame
+  frame=$(wait_position_above "$PANE" 10 3)
+  check_gt "$frame" 10 "position after Play from the stopped state"
+  sleep 0.3
+  local thumb
+  thumb=$(trackbar_thumb "$trackbar")
+  check_gt "$thumb" 5 "trackbar thumb while playing (it follows the video)"
+
+  # Play again pauses; a third time resumes from there, not from the start.
+  click_at "${play[@]}"
+  sleep 0.2
+  local paused
+  paused=$(pane_position "$PANE")
+  sleep 0.5
+  check_eq "$(pane_position "$PANE")" "$paused" "position half a second after the pause"
+  click_at "${play[@]}"
+  frame=$(wait_position_above "$PANE" $((paused + 5)) 3)
+  check_gt "$frame" "$((paused + 5))" "position after resuming"
+
+  # Seek back with the trackbar while the video plays: it goes on playing
+  # from near the start.
+  local channel=($(drv rect "$trackbar" $((0x400 + 26)) 0))
+  drag_thumb_to "$trackbar" "${channel[0]}"
+  local back
+  back=$(pane_position "$PANE")
+  [ "$back" -lt "$paused" ] || fail "position after dragging the thumb to the start: $back, not before $paused"
+  frame=$(wait_position_above "$PANE" "$back" 3)
+  check_gt "$frame" "$back" "position after the drag (the video plays on)"
+
+  # Menu: "Retour au début".
+  click_at $(rect_centre "$(child_rect "$PANE" $PLAYBAR_MENU)")
+  local menu
+  menu=$(drv wait "#32768" - 3000) || { fail "the Menu button shows no menu"; return; }
+  local items=($(drv find "#32768" - | cut -f5))
+  click_at $((items[0] + 30)) $((items[1] + 8))
+  sleep 0.3
+  frame=$(pane_position "$PANE")
+  [ "$frame" -le 1 ] || fail "position after 'Retour au début': $frame"
+  check_eq "$(pane_mode "$PANE")" "525" "mode after 'Retour au début' (stopped)"
+  sleep 0.3
+  check_eq "$(pane_position "$PANE")" "$frame" "position a moment after 'Retour au début'"
+  [ "$(trackbar_thumb "$trackbar")" -le 1 ] || fail "thumb after 'Retour au début': $(trackbar_thumb "$trackbar")"
+
+  # Drag to the end, then Play starts again from the beginning.
+  drag_thumb_to "$trackbar" "${channel[2]}"
+  local end
+  end=$(pane_position "$PANE")
+  check_ge "$end" 140 "position after dragging the thumb to the end (6 s at 25 frames)"
+  click_at "${play[@]}"
+  sleep 0.6
+  frame=$(pane_position "$PANE")
+  [ "$frame" -gt 0 ] && [ "$frame" -lt 60 ] || fail "position after Play at the end: $frame (expected a replay from the start)"
+
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "playbar under Wine: Play, pause, resume, seek back, Menu 'Retour au début', replay from the end" playbar
