@@ -130,11 +130,18 @@ dialog_shown() {  # CAPTION -> 1 or 0
 }
 
 # In the file-name dialog: the edit field's text is replaced as a user does
-# it (click, End, Shift+Home, typing), then Enter, which is OK.
+# it (click, End, Shift+Home, typing), looked at, then Enter, which is OK.
+# Typing is tried again when a key was lost on the way.
 type_new_name() {  # DIALOG PATH
+  local want attempt
+  want=$(winpath "$2")
   click_point $(rect_centre "$(child_rect "$1" 1000)")
-  xdotool key End shift+Home
-  xdotool type --delay 8 "$(winpath "$2")"
+  for attempt in 1 2 3; do
+    xdotool key End shift+Home
+    xdotool type --delay 15 "$want"
+    [ "$(drv text "$1" 1000)" = "$want" ] && break
+  done
+  check_eq "$(drv text "$1" 1000)" "$want" "name typed in the dialog"
   xdotool key Return
   drv wait-gone "$1" 3000 || fail "the file-name dialog stayed after Enter"
 }
@@ -428,3 +435,60 @@ about_box() {
   check_eq "$APP_EXIT" "0" "exit code"
 }
 scenario "about box: texts, icon, OK; a double-click in its 47..76 square opens the hidden screen" about_box
+
+# A click log that cannot be (re)opened is told at once, over the main
+# window: a new name that fails keeps the old name and the old log; a
+# "&Recommencer" that fails leaves no log but still restarts the lyrics.
+click_log_cannot_open() {
+  new_app_dir log-fails
+  write_text_file "$APP_DIR/Zarbel.in" $'&Un &deux|&trois\n'
+  open_with_video "$(make_avi 320x240 20)" || return
+  strip_geometry
+  local first dialog
+  first=$(strip_picture first-segment)
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 1
+
+  menu_click_log_name || return
+  dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog"; return; }
+  type_new_name "$dialog" "$APP_DIR/absent/clics.frm"
+  wait_message_box 5000 || { fail "no message for a click-log name that cannot be opened"; return; }
+  check_eq "$MESSAGE_TEXT" "Impossible d'écrire le fichier intermédiaire" "message text"
+  check_eq "$MESSAGE_CAPTION" "Erreur !" "message caption"
+  shot log-name-refused >/dev/null
+  # Owned by the main window, so a click meanwhile does not reach it.
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 1
+  drv press "$MESSAGE_BOX" 1
+  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the message stayed after OK"
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+  menu_click_log_name || return
+  dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog the second time"; return; }
+  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.frm")" "name kept after the failure"
+
+  # A log in a folder that then goes away: "&Recommencer" cannot reopen it.
+  mkdir -p "$APP_DIR/sub"
+  type_new_name "$dialog" "$APP_DIR/sub/clics.frm"
+  click_once
+  check_click_log "$APP_DIR/sub/clics.frm" 1
+  rm -rf "$APP_DIR/sub"
+  menu_restart || return
+  wait_message_box 5000 || { fail "no message when '&Recommencer' cannot reopen the log"; return; }
+  check_eq "$MESSAGE_TEXT" "Impossible d'écrire le fichier intermédiaire" "message text after '&Recommencer'"
+  check_eq "$MESSAGE_CAPTION" "Erreur !" "message caption after '&Recommencer'"
+  drv press "$MESSAGE_BOX" 1
+  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the message stayed after OK"
+  sleep 0.2
+  check_eq "$(pixels_apart "$first" "$(strip_picture restarted-without-log)")" "0" "strip pixels apart from the first segment"
+  click_once
+  [ -e "$APP_DIR/sub" ] && fail "a click without a log made its folder"
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+
+  click_point $(drv close-box "$MAIN")
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+  read_text_file "$APP_DIR/Zarbel.ini" | grep -A1 -xF '[frames]' | grep -qxF "filename=$(winpath "$APP_DIR/sub/clics.frm")" ||
+    fail "[frames] does not keep the name that could not be reopened: $(read_text_file "$APP_DIR/Zarbel.ini" | tr '\n' '|')"
+}
+scenario "click log that cannot be opened: told at once, old name and log kept, '&Recommencer' restarts all the same" click_log_cannot_open
