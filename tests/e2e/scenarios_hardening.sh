@@ -4,10 +4,11 @@
 # --- helpers for these scenarios ------------------------------------------
 
 # Kills the running Zarbel.exe at once, as a crash or a power cut would:
-# nothing of its own runs after this.
+# nothing of its own runs after this.  Only this scenario's program: its path
+# (Unix or Windows form) holds the suite's own scratch folder.
 kill_app_hard() {
   local pids
-  pids=$(pgrep -f 'Zarbel\.exe' | grep -vx "$$" || true)
+  pids=$(pgrep -f "$(basename "$E2E_WORK").apps.$(basename "$APP_DIR").Zarbel\.exe" || true)
   [ -n "$pids" ] && kill -9 $pids 2>/dev/null
   wait_exit 10
 }
