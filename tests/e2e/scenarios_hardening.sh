@@ -9,8 +9,9 @@
 kill_app_hard() {
   local pids
   pids=$(pgrep -f "$(basename "$E2E_WORK").apps.$(basename "$APP_DIR").Zarbel\.exe" || true)
-  [ -n "$pids" ] && kill -9 $pids 2>/dev/null
-  wait_exit 10
+  [ -n "$pids" ] || { fail "no Zarbel.exe process to kill"; return 1; }
+  kill -9 $pids 2>/dev/null
+  wait_exit 10 || fail "the killed program is still running"
 }
 
 # N real clicks on the main window, below the video.
