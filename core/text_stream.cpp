@@ -8,10 +8,60 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 constexpr unsigned char kCtrlZ = 0x1A;
+
+// The bytes that a text-mode read cannot copy as they are.
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        table[static_cast<unsigned char>('\n')] = true;
+        table[static_cast<unsigned char>('\r')] = true;
+        table[kCtrlZ] = true;
+    }
+    constexpr bool operator[](unsigned char c) const { return table[c]; }
+};
+constexpr SpecialBytes kSpecial;
+
+// How many of the first count bytes come before the first special one.
+inline size_t PlainBytes(const unsigned char* bytes, size_t count) {
+    size_t plain = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: one bit per byte that equals one of the three.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i eof = _mm_set1_epi8(static_cast<char>(kCtrlZ));
+    for (; plain + 16 <= count; plain += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + plain));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, eof));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return plain + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (plain < count && !kSpecial[bytes[plain]]) ++plain;
+    return plain;
+}
+
+// memcpy for the few bytes of a usual line, without a call: two overlapping
+// copies of a fixed size write exactly the count bytes.
+inline void CopyBytes(char* to, const unsigned char* from, size_t count) {
+    if (count >= 8 && count <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count > 16 && count <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else {
+        std::memcpy(to, from, count);
+    }
+}
 
 enum class Direction { kNone, kReading, kWriting };
 
@@ -90,6 +140,21 @@ bool PutRaw(TextStream* s, unsigned char c) {
     return true;
 }
 
+// Bytes without LF, as PutRaw would put them one by one: the buffer is
+// drained only when it is full and another byte comes.
+bool PutPlain(TextStream* s, const char* bytes, size_t count) {
+    while (count > 0) {
+        if (s->outLength == kBufferSize && !DrainOutput(s)) return false;
+        size_t room = kBufferSize - s->outLength;
+        size_t n = count < room ? count : room;
+        std::memcpy(s->outBuffer + s->outLength, bytes, n);
+        s->outLength += n;
+        bytes += n;
+        count -= n;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextStream* OpenTextStream(const char* path, const char* mode) {
@@ -128,12 +193,55 @@ bool CloseTextStream(TextStream* s) {
 bool ReadLine(TextStream* s, char* buffer, int size) {
     if (size <= 0) return false;
     StartReading(s);
+    // Fastest path: a whole line ending in LF or CR LF inside the buffer.
+    if (size > 1 && s->inStart != s->inEnd) {
+        const unsigned char* from = s->inBuffer + s->inStart;
+        size_t available = s->inEnd - s->inStart;
+        size_t room = static_cast<size_t>(size - 1);
+        size_t limit = available < room ? available : room;
+        size_t plain = PlainBytes(from, limit);
+        size_t ending = 0;   // bytes of the line end in the file
+        if (plain < limit && from[plain] == '\n') {
+            ending = 1;
+        } else if (plain < limit && from[plain] == '\r' && plain + 1 < available &&
+                   from[plain + 1] == '\n') {
+            ending = 2;
+        }
+        if (ending != 0) {
+            CopyBytes(buffer, from, plain);
+            buffer[plain] = '\n';
+            buffer[plain + 1] = '\0';
+            s->inStart += plain + ending;
+            return true;
+        }
+    }
     int count = 0;
-    int c = 0;
-    // Read into place only once the first byte is known, so a read that finds
+    // Bytes go into place only once they are read, so a read that finds
     // nothing leaves the buffer alone.
     while (count < size - 1) {
-        c = NextByte(s);
+        if (s->inStart == s->inEnd && !Refill(s)) {
+            s->atEnd = true;
+            break;
+        }
+        // Fast path: the plain bytes that the buffer holds, up to the first
+        // byte that needs a rule (LF, CR, 0x1A), are copied at once.
+        const unsigned char* from = s->inBuffer + s->inStart;
+        size_t room = static_cast<size_t>(size - 1 - count);
+        size_t available = s->inEnd - s->inStart;
+        size_t limit = available < room ? available : room;
+        size_t plain = PlainBytes(from, limit);
+        CopyBytes(buffer + count, from, plain);
+        count += static_cast<int>(plain);
+        s->inStart += plain;
+        if (plain == limit) continue;
+        // A CR LF pair inside the buffer reads as LF, as NextByte reads it.
+        if (from[plain] == '\r' && plain + 1 < available && from[plain + 1] == '\n') {
+            s->inStart += 2;
+            buffer[count++] = '\n';
+            break;
+        }
+        // The byte that needs a rule, one at a time.
+        int c = NextByte(s);
         if (c < 0) {
             s->atEnd = true;
             break;
@@ -176,10 +284,16 @@ bool FlushStream(TextStream* s) {
 bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable || s->failed) return false;
     StartWriting(s);
-    for (size_t i = 0; i < count; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n' && !PutRaw(s, '\r')) return false;
-        if (!PutRaw(s, c)) return false;
+    while (count > 0) {
+        // The bytes up to the next LF go in whole; the LF goes as CR LF.
+        const void* lf = std::memchr(bytes, '\n', count);
+        size_t plain = count;
+        if (lf != nullptr) plain = static_cast<size_t>(static_cast<const char*>(lf) - bytes);
+        if (!PutPlain(s, bytes, plain)) return false;
+        if (lf == nullptr) break;
+        if (!PutRaw(s, '\r') || !PutRaw(s, '\n')) return false;
+        bytes += plain + 1;
+        count -= plain + 1;
     }
     return true;
 }
@@ -192,6 +306,12 @@ bool WriteInt(TextStream* s, int32_t value) {
     return WriteBytes(s, digits, static_cast<size_t>(n));
 }
 
+namespace {
+
+inline bool IsDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+}  // namespace
+
 int32_t ParseInt(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
@@ -199,7 +319,9 @@ int32_t ParseInt(const char* text) {
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     long long value = 0;
     const long long limit = negative ? -static_cast<long long>(INT32_MIN) : INT32_MAX;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    // Nine digits stay below 10^9, inside the range: no need to saturate yet.
+    for (int digits = 0; digits < 9 && IsDigit(*p); ++digits, ++p) value = value * 10 + (*p - '0');
+    for (; IsDigit(*p); ++p) {
         value = value * 10 + (*p - '0');
         if (value > limit) value = limit;   // saturate, never overflow
     }

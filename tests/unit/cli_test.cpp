@@ -1,0 +1,177 @@
+// zarbel-gen run as a user runs it: exit codes, the lines on standard error,
+// the worked example's output, and a real subtitle reader (ffmpeg) on it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/unit/test_front_end.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the command with its standard output and error in files of dir.
+Result RunCommand(const std::string& dir, const std::string& command) {
+    std::string line = command + " >" + Quote(dir + "stdout") + " 2>" + Quote(dir + "stderr") +
+                       " </dev/null";
+    int status = std::system(line.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFileBytes(dir + "stdout");
+    r.err = ReadFileBytes(dir + "stderr");
+    return r;
+}
+
+Result RunGen(const std::string& dir, const std::string& args) {
+    return RunCommand(dir, Quote(ZARBEL_GEN) + " " + args);
+}
+
+const char* const kExampleLyrics = "&Le &so&leil\r\n&bril&le|&sur &la &mer\r\n";
+const char* const kExampleClicks =
+    "60 72\r\n74 90\r\n91 120\r\n235 250\r\n259 280\r\n295 303\r\n305 318\r\n321 360\r\n";
+const char* const kExampleOutput =
+    "{0}{135}Le soleil\r\n"
+    "{185}{390}brille||sur la mer\r\n"
+    "{60}{74}|\xFD        \r\n"
+    "{74}{91}|   \xFD     \r\n"
+    "{91}{120}|     \xFD   \r\n"
+    "{235}{250}|\xFD     \r\n"
+    "{259}{280}|    \xFD \r\n"
+    "{295}{305}|||\xFD         \r\n"
+    "{305}{321}|||    \xFD     \r\n"
+    "{321}{360}|||       \xFD  \r\n";
+
+// A scratch folder holding the worked example's inputs.
+std::string ExampleFolder() {
+    std::string dir = ResetTestFrontEnd();
+    WriteFileBytes(dir + "in.txt", kExampleLyrics);
+    WriteFileBytes(dir + "clicks.frm", kExampleClicks);
+    return dir;
+}
+
+TEST(Cli, WorkedExample) {
+    std::string dir = ExampleFolder();
+    Result r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+                               Quote(dir + "out.sub"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), kExampleOutput);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* args;   // $D stands for the scratch folder
+    int code;
+    const char* stderrHas;
+};
+
+std::string Expand(const std::string& text, const std::string& dir) {
+    std::string s = text;
+    for (size_t at; (at = s.find("$D")) != std::string::npos;) s.replace(at, 2, dir);
+    return s;
+}
+
+TEST(Cli, ExitCodesAndMessages) {
+    const FailureCase cases[] = {
+        {"no argument", "", 2, "usage: zarbel-gen LYRICS CLICKLOG OUTPUT\n"},
+        {"two arguments", "'$Din.txt' '$Dclicks.frm'", 2, "usage: zarbel-gen"},
+        {"four arguments", "'$Din.txt' '$Dclicks.frm' '$Dout.sub' x", 2, "usage: zarbel-gen"},
+        {"missing lyrics", "'$Dnone.txt' '$Dclicks.frm' '$Dout.sub'", 2,
+         "zarbel-gen: cannot read the lyrics file '$Dnone.txt'\n"},
+        {"lyrics is a folder", "'$D' '$Dclicks.frm' '$Dout.sub'", 2,
+         "zarbel-gen: cannot read the lyrics file '$D'\n"},
+        {"missing click log", "'$Din.txt' '$Dnone.frm' '$Dout.sub'", 2,
+         "zarbel-gen: cannot read the click log '$Dnone.frm'\n"},
+        {"output in a missing folder", "'$Din.txt' '$Dclicks.frm' '$Dmissing/out.sub'", 1,
+         // cp1252's "é" comes out as UTF-8.
+         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"
+         "zarbel-gen: cannot write '$Dmissing/out.sub'\n"},
+        {"output is a folder", "'$Din.txt' '$Dclicks.frm' '$D'", 1,
+         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = ExampleFolder();
+        Result r = RunGen(dir, Expand(c.args, dir));
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(Expand(c.stderrHas, dir)), std::string::npos) << r.err;
+    }
+}
+
+TEST(Cli, OutputPathOfMoreThan255BytesIsAUsageError) {
+    std::string dir = ExampleFolder();
+    std::string longPath = dir + std::string(300, 'o');
+    Result r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+                               Quote(longPath));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("longer than 255 bytes"), std::string::npos) << r.err;
+}
+
+TEST(Cli, WarningsStillWriteTheOutput) {
+    std::string dir = ResetTestFrontEnd();
+    WriteFileBytes(dir + "in.txt", "&a &b\r\n&c &d\r\n&e\r\n");
+    WriteFileBytes(dir + "clicks.frm", "10 20\r\n30 40\r\n50 60\r\n");
+    WriteFileBytes(dir + "extra.frm", "10 20\r\n30 40\r\n50 60\r\n70 80\r\n");
+    WriteFileBytes(dir + "one.txt", "&a\r\n");
+    const std::string mismatch =
+        "Attention !: Le nombre d'esperluettes est different du nombre de clics.\n";
+
+    Result few = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+                                 Quote(dir + "out.sub"));
+    EXPECT_EQ(few.code, 0);
+    EXPECT_EQ(few.err, mismatch + mismatch);   // one line per message box
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub").substr(0, 13), "{0}{41}a b\r\n{");
+
+    Result many = RunGen(dir, Quote(dir + "one.txt") + " " + Quote(dir + "extra.frm") + " " +
+                                  Quote(dir + "out2.sub"));
+    EXPECT_EQ(many.code, 0);
+    EXPECT_EQ(many.err, mismatch);
+    EXPECT_EQ(ReadFileBytes(dir + "out2.sub"), "{0}{21}a\r\n{10}{20}|\xFD\r\n");
+}
+
+TEST(Cli, Help) {
+    std::string dir = ResetTestFrontEnd();
+    Result r = RunGen(dir, "--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("usage: zarbel-gen LYRICS CLICKLOG OUTPUT"), std::string::npos);
+    EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);   // UTF-8 on the terminal
+    EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
+}
+
+bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
+TEST(Cli, FfmpegReadsTheWorkedExample) {
+    if (!HaveFfmpeg()) {
+        GTEST_SKIP() << "ffmpeg is not installed: the subtitle-reader check is skipped";
+    }
+    std::string dir = ExampleFolder();
+    Result gen = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+                                 Quote(dir + "OUT.sub"));
+    ASSERT_EQ(gen.code, 0);
+    Result ff = RunCommand(dir, "ffmpeg -nostdin -hide_banner -loglevel error -sub_charenc CP1252 "
+                                "-f microdvd -i " + Quote(dir + "OUT.sub") + " " +
+                                Quote(dir + "OUT.srt"));
+    EXPECT_EQ(ff.code, 0) << ff.err;
+    EXPECT_EQ(ff.err, "");
+    std::string srt = ReadFileBytes(dir + "OUT.srt");
+    size_t entries = 0;
+    for (size_t at = 0; (at = srt.find(" --> ", at)) != std::string::npos; at += 5) ++entries;
+    EXPECT_EQ(entries, 10u) << srt;
+    EXPECT_NE(srt.find("Le soleil"), std::string::npos);
+    EXPECT_NE(srt.find("sur la mer"), std::string::npos);
+    // 0xFD read as cp1252 is U+00FD, "ý" in UTF-8.
+    EXPECT_NE(srt.find("\xC3\xBD"), std::string::npos);
+}
+
+}  // namespace
