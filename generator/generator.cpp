@@ -1,4 +1,4 @@
-// The subtitle generator: the line pass and the syllable pass (Parts 2.1, 2.2).
+// The subtitle generator: the line pass and the syllable pass.
 //
 // Both passes stream their inputs: one lyrics line, one click record and one
 // marker line are in memory at a time, and each input is read twice from its
@@ -13,7 +13,7 @@
 
 namespace {
 
-// The constants of the line pass (Part 2.1).
+// The constants of the line pass.
 constexpr int32_t kFirstLead = 100;         // the first line starts this long before its press
 constexpr int32_t kEndBeforeFirstLine = 100000;
 constexpr int64_t kCloseGap = 4;            // a gap below this closes the line up to the next press
@@ -27,7 +27,7 @@ constexpr int32_t kLongExtension = 30;
 constexpr int32_t kMediumLead = 50;         // start leads of the next line
 constexpr int32_t kLongLead = 100;
 
-// The syllable pass (Part 2.2): a gap of 1 to 3 frames is closed up.
+// The syllable pass: a gap of 1 to 3 frames is closed up.
 constexpr int64_t kSmallGap = 4;
 
 constexpr char kMark = '&';
@@ -143,7 +143,7 @@ char* FormatSpanBefore(char* end, int32_t start, int32_t stop) {
     return end;
 }
 
-// The line-end rules of Part 2.1, on the line's end E and the next press N.
+// The line-end rules, on the line's end E and the next press N.
 void ApplyLineEndRules(int32_t* end, int32_t* next) {
     int64_t e = *end;
     int64_t n = *next;

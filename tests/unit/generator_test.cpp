@@ -1,4 +1,4 @@
-// The subtitle generator (Parts 2.1, 2.2), driven through AppState with real
+// The subtitle generator, driven through AppState with real
 // files: each case gives the lyrics and the click log and checks the subtitle
 // file byte for byte and the messages shown.
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ const char* const kExampleLyrics = "&Le &so&leil\n&bril&le|&sur &la &mer\n";
 const char* const kExampleClicks =
     "60 72\n74 90\n91 120\n235 250\n259 280\n295 303\n305 318\n321 360\n";
 
-// Parts 2.1 and 2.2's worked example, its ten lines.
+// The two-line song "Le soleil": its ten-line subtitle file.
 const char* const kExampleOutput =
     "{0}{135}Le soleil\n"
     "{185}{390}brille||sur la mer\n"
@@ -87,7 +87,7 @@ TEST(Generator, WorkedExampleByteForByte) {
     EXPECT_TRUE(g.written);
     EXPECT_EQ(g.messages, "");
     EXPECT_EQ(g.output, Disk(kExampleOutput));
-    // Line 4 of the file, as Part 2.2 gives its bytes.
+    // Line 4 of the file, byte by byte.
     const std::string line4(
         "\x7B\x37\x34\x7D\x7B\x39\x31\x7D\x7C\x20\x20\x20\xFD\x20\x20\x20\x20\x20\x0D\x0A", 20);
     size_t at = 0;

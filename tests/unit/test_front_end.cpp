@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +42,8 @@ std::string Trim(const std::string& s) {
 
 std::string ResetTestFrontEnd() {
     ResetAppState();
+    // One scratch folder at a time: the previous test's goes.
+    if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
     frontEnd = TestFrontEnd{};
     char templ[] = "/tmp/zarbel-test-XXXXXX";
     const char* dir = mkdtemp(templ);
