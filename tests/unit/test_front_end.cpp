@@ -42,8 +42,15 @@ std::string Trim(const std::string& s) {
 
 std::string ResetTestFrontEnd() {
     ResetAppState();
-    // One scratch folder at a time: the previous test's goes.
+    // One scratch folder at a time: the previous test's goes, and the last
+    // one goes when the process ends.
     if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
+    static const bool cleanUpAtExit = [] {
+        return std::atexit([] {
+            if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
+        }) == 0;
+    }();
+    (void)cleanUpAtExit;
     frontEnd = TestFrontEnd{};
     char templ[] = "/tmp/zarbel-test-XXXXXX";
     const char* dir = mkdtemp(templ);
