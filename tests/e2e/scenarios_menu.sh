@@ -430,11 +430,19 @@ about_box() {
   click_point $(rect_centre "$(child_rect "$about" 1)")
   drv wait-gone "$about" 3000 || fail "OK did not close the about box"
   check_eq "$(find_main_window)" "$MAIN" "main window after the about box"
-  menu_quit || return
+
+  # The system menu's Close ends the program as "&Quitter" does.
+  rm -f "$APP_DIR/Zarbel.ini"
+  local caption_icon=($(to_screen "$MAIN" 6 -29))
+  check_eq "$(drv send "$MAIN" 0x84 0 $(( (caption_icon[1] << 16) | caption_icon[0] )))" "3" "hit test at the caption's icon (HTSYSMENU)"
+  click_point "${caption_icon[@]}"
+  drv wait '#32768' - 3000 >/dev/null || { fail "the system menu did not drop down"; return; }
+  xdotool key c
   wait_exit 10
-  check_eq "$APP_EXIT" "0" "exit code"
+  check_eq "$APP_EXIT" "0" "exit code after the system menu's Close"
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" 2>/dev/null | grep -c '^filename=')" "3" "names in Zarbel.ini after the system menu's Close"
 }
-scenario "about box: texts, icon, OK; a double-click in its 47..76 square opens the hidden screen" about_box
+scenario "about box: texts, icon, OK; a double-click in its 47..76 square opens the hidden screen; system menu Close" about_box
 
 # A click log that cannot be (re)opened is told at once, over the main
 # window: a new name that fails keeps the old name and the old log; a
