@@ -258,10 +258,11 @@ generate_from_chosen_log() {
 }
 scenario "'Générer à partir de...' a hand-written log; clicks after it add nothing; '&Recommencer' starts over" generate_from_chosen_log
 
-# Fewer clicks than marks: the warning, and the subtitle file all the same.
-# The warning has no owner, so the main window takes clicks meanwhile; they
-# must not be recorded.
-more_marks_than_clicks() {
+# Fewer clicks than marks: the warnings, owned by the main window, and the
+# subtitle file all the same.  More clicks than marks: the end check's
+# warning, which has no owner, so the main window takes clicks meanwhile;
+# they must neither be recorded nor move the strip.
+mismatched_clicks() {
   new_app_dir mismatch
   write_text_file "$APP_DIR/Zarbel.in" $'&Pa&ro&les\n&sans &fin\n'
   open_with_video "$(make_avi 320x240 20)" || return
@@ -272,23 +273,40 @@ more_marks_than_clicks() {
   wait_message_box 10000 || { fail "no warning for 5 marks and 2 clicks"; return; }
   check_eq "$MESSAGE_CAPTION" "Attention !" "warning caption"
   check_eq "$MESSAGE_TEXT" "Le nombre d'esperluettes est different du nombre de clics." "warning text"
-  local before
-  before=$(strip_picture under-warning)
-  click_once
-  check_click_log "$APP_DIR/Zarbel.frm" 2
-  check_eq "$(pixels_apart "$before" "$(strip_picture clicked-under-warning)")" "0" "strip pixels moved by a click during the generation"
-  answer_messages 100
-  note "warnings answered: $(( ${#MESSAGES[@]} + 1 ))"
-  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the warning"; return; }
+  drv press "$MESSAGE_BOX" 1
+  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the warning stayed after OK"
+  answer_messages 700
+  note "warnings for 2 clicks on 5 marks: $(( ${#MESSAGES[@]} + 1 ))"
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the warnings"; return; }
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file with a short log"
+
+  menu_restart || return
+  local i
+  for i in 1 2 3 4 5 6 7; do click_once; done
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  rm -f "$APP_DIR/Zarbel.out"
+  menu_generate || return
+  wait_message_box 10000 || { fail "no warning for 5 marks and 7 clicks"; return; }
+  check_eq "$MESSAGE_CAPTION: $MESSAGE_TEXT" "Attention !: Le nombre d'esperluettes est different du nombre de clics." "end-check warning"
+  local before
+  before=$(strip_picture under-end-check)
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  check_eq "$(pixels_apart "$before" "$(strip_picture clicked-under-end-check)")" "0" "strip pixels moved by a click during the generation"
+  drv press "$MESSAGE_BOX" 1
+  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the end-check warning stayed after OK"
+  answer_messages 700
+  check_eq "${#MESSAGES[@]}" "0" "further warnings after the end check (${MESSAGES[*]:-})"
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the end check"; return; }
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file with a long log"
   # Once the generation is over, clicks record again.
   click_once
-  check_click_log "$APP_DIR/Zarbel.frm" 3
+  check_click_log "$APP_DIR/Zarbel.frm" 8
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"
 }
-scenario "more marks than clicks: 'Attention !', clicks meanwhile ignored, a subtitle file all the same" more_marks_than_clicks
+scenario "clicks and marks that differ: 'Attention !', clicks under the end check ignored, a subtitle file all the same" mismatched_clicks
 
 # New names for the three working files, kept in Zarbel.ini and read back.
 new_file_names() {
