@@ -2,8 +2,9 @@
 // half dead: Play does nothing from the stopped state, the trackbar neither
 // seeks nor follows the video, and Menu does nothing.  Under Wine only, the
 // pane's window procedure is wrapped so that these do what they do on
-// Windows.  Everything here answers the user's use of the playbar; the timer
-// only moves the trackbar's thumb, never the video.
+// Windows; the trackbar is wrapped too, so that only the positions set here
+// reach it.  Everything here answers the user's use of the playbar; the
+// timer only moves the trackbar's thumb, never the video.
 #include "ui/wine_playbar.h"
 
 #include <commctrl.h>
@@ -29,6 +30,8 @@ constexpr LPARAM kSlowSpeed = 500;
 WNDPROC wineProc;
 bool tracking;        // the user is moving the trackbar
 bool playedBeforeTrack;
+WNDPROC wineTrackbarProc;
+bool movingThumb;     // the thumb is being moved from here
 
 LRESULT Send(HWND pane, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return CallWindowProcW(wineProc, pane, message, wParam, lParam);
@@ -54,6 +57,8 @@ void Play(HWND pane) {
 // Seeking stops the video; a video that played before the user took the
 // thumb plays on once it is let go.
 void Track(HWND pane, HWND trackbar, int code) {
+    // Wine ends a drag twice; the second end has nothing left to do.
+    if (code == TB_ENDTRACK && !tracking) return;
     if (!tracking) {
         tracking = true;
         playedBeforeTrack = Mode(pane) == MCI_MODE_PLAY;
@@ -69,6 +74,20 @@ void Track(HWND pane, HWND trackbar, int code) {
     tracking = false;
 }
 
+// Wine's control sets the trackbar's position on its own, wrongly (to 0,
+// even in the middle of a drag, so that the release reports 0): only the
+// positions set here reach it.
+LRESULT CALLBACK TrackbarProc(HWND trackbar, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TBM_SETPOS && !movingThumb) return 0;
+    return CallWindowProcW(wineTrackbarProc, trackbar, message, wParam, lParam);
+}
+
+void MoveThumb(HWND trackbar, LRESULT frame) {
+    movingThumb = true;
+    SendMessageW(trackbar, TBM_SETPOS, TRUE, frame);
+    movingThumb = false;
+}
+
 // The thumb follows the video, and the range follows the video's length.
 void Follow(HWND pane) {
     if (tracking) return;
@@ -77,10 +96,12 @@ void Follow(HWND pane) {
     LRESULT start = Send(pane, MCIWNDM_GETSTART);
     LRESULT end = Send(pane, MCIWNDM_GETEND);
     if (end > start && (SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0) != start ||
-                        SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0) != end))
-        SendMessageW(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(start, end));
+                        SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0) != end)) {
+        SendMessageW(trackbar, TBM_SETRANGEMIN, FALSE, start);
+        SendMessageW(trackbar, TBM_SETRANGEMAX, TRUE, end);
+    }
     LRESULT frame = Send(pane, MCIWNDM_GETPOSITIONA);
-    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != frame) SendMessageW(trackbar, TBM_SETPOS, TRUE, frame);
+    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != frame) MoveThumb(trackbar, frame);
 }
 
 // Back to the start, and a slower speed when the control can play at one.
@@ -159,5 +180,9 @@ void FixPlaybar(HWND pane) {
     // The W calls keep the control a Unicode window, as Wine made it.
     wineProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));
+    HWND trackbar = GetDlgItem(pane, kTrackbar);
+    if (trackbar != nullptr)
+        wineTrackbarProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(trackbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrackbarProc)));
     SetTimer(pane, kFollowTimer, kFollowPeriodMs, nullptr);
 }

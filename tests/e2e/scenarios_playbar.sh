@@ -73,11 +73,14 @@ playbar() {
 
   # Seek back with the trackbar while the video plays: it goes on playing
   # from near the start.
+  local before
+  before=$(wait_position_above "$PANE" 80 4)
+  check_gt "$before" 80 "position before the seek back"
   local channel=($(drv rect "$trackbar" $((0x400 + 26)) 0))
   drag_thumb_to "$trackbar" "${channel[0]}"
   local back
   back=$(pane_position "$PANE")
-  [ "$back" -lt "$paused" ] || fail "position after dragging the thumb to the start: $back, not before $paused"
+  [ "$back" -lt 40 ] || fail "position after dragging the thumb to the start: $back (it was $before)"
   frame=$(wait_position_above "$PANE" "$back" 3)
   check_gt "$frame" "$back" "position after the drag (the video plays on)"
 

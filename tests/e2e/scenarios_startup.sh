@@ -244,13 +244,17 @@ release_over_pane() {
   mouse_up
   sleep 0.2
   check_eq "$(red_pixels "$(shot after-full-click)" $STRIP_AREA)" "0" "red pixels after a full click"
+  # A quick double click is two clicks, never a double-click message.
+  xdotool click --repeat 2 --delay 60 1
+  sleep 0.3
 
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"
   local log
   log=$(read_text_file "$APP_DIR/Zarbel.frm")
-  check_eq "$(printf '%s\n' "$log" | grep -c .)" "1" "lines in the click log"
-  check_eq "$(printf '%s\n' "$log" | head -n1 | awk '{ print NF }')" "3" "numbers on the line (two presses, one release)"
+  check_eq "$(printf '%s\n' "$log" | grep -c .)" "3" "lines in the click log"
+  check_eq "$(printf '%s\n' "$log" | head -n1 | awk '{ print NF }')" "3" "numbers on the first line (two presses, one release)"
+  check_eq "$(printf '%s\n' "$log" | sed -n '2,3p' | awk '{ print NF }' | tr '\n' ' ')" "2 2 " "numbers on the double click's two lines"
 }
-scenario "release over the video: the next line holds two presses" release_over_pane
+scenario "release over the video: the next line holds two presses; a double click is two clicks" release_over_pane
