@@ -424,6 +424,10 @@ about_box() {
   local controls
   controls=$(drv children "$about" | awk -F'\t' '{ print $2 "/" $3 "/" (NR == 5 ? "" : $4) }' | tr '\n' '|')
   check_eq "$controls" "Button/1/OK|Static/-1/Kestralon Quemora !|Static/-1/Zarbel 2.0|Static/-1/par Gravimoth|Static/-1/|" "the about box's controls"
+  # Read from the top: name, author, motto, icon, OK.
+  local order
+  order=$(drv children "$about" | awk -F'\t' '{ split($5, r, " "); print r[2], NR }' | sort -n | cut -d' ' -f2 | tr '\n' ' ')
+  check_eq "$order" "3 4 2 5 1 " "the about box's controls from top to bottom, by template order"
 
   # The icon control shows the 32x32 256-colour image of the icon file.
   local picture icon_rect
@@ -454,8 +458,13 @@ about_box() {
     double_click_client "$about" "$1" "$2"
     hidden=$(wait_dialog 'Ecran super caché de la mort' 3000) || { fail "no hidden screen after a double-click at ($1,$2)"; continue; }
     check_eq "$(drv text "$hidden" 0xFFFF)" "Gravimoth Wins !" "the hidden screen's text"
-    click_point $(rect_centre "$(child_rect "$hidden" 1)")
-    drv wait-gone "$hidden" 3000 || fail "OK did not close the hidden screen"
+    # Closed once with OK, once with its close box.
+    if [ "$1" = 47 ]; then
+      click_point $(rect_centre "$(child_rect "$hidden" 1)")
+    else
+      click_point $(drv close-box "$hidden")
+    fi
+    drv wait-gone "$hidden" 3000 || fail "the hidden screen stayed open"
     check_eq "$(dialog_shown 'About Zarbel 2.0')" "1" "about box after the hidden screen closed"
   done
   shot about-after-hidden >/dev/null
