@@ -19,9 +19,18 @@ menu_title_offset() {  # TITLE
 choose_menu() {  # TITLE KEY...
   local title=$1
   shift
-  local g=($(client_geometry "$MAIN"))
-  click_point $((g[2] + $(menu_title_offset "$title"))) $((g[3] - 10))
-  drv wait '#32768' - 3000 >/dev/null || { fail "the menu '$title' did not drop down"; return 1; }
+  local g=($(client_geometry "$MAIN")) popup
+  local x=$((g[2] + $(menu_title_offset "$title")))
+  click_point "$x" $((g[3] - 10))
+  popup=$(drv wait '#32768' - 3000) || { fail "the menu '$title' did not drop down"; return 1; }
+  # The drop-down opens under its title: its left edge just left of the click.
+  local left
+  left=$(drv find '#32768' - | awk -F'\t' -v h="$popup" '$1 == h { split($5, r, " "); print r[1] }')
+  if ! [ "$left" -le "$x" ] 2>/dev/null || ! [ "$left" -ge $((x - 45)) ]; then
+    fail "the drop-down for '$title' opened at x $left, not under x $x"
+    xdotool key Escape Escape
+    return 1
+  fi
   xdotool key --delay 60 "$@"
 }
 
