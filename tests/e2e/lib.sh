@@ -112,6 +112,17 @@ wait_exit() {  # [SECONDS]
   APP_PID=""
 }
 
+# Kills this scenario's program at once, as a crash or a power cut would.
+# Only the process started from APP_DIR is hit: other suites may be running
+# their own Zarbel.exe on the same machine.
+crash_app() {
+  local pid
+  for pid in $(pgrep -f -- "$APP_DIR/Zarbel.exe"); do
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  wait_exit 10
+}
+
 # Ends whatever a failed scenario left running in the suite's own prefix.
 stop_app() {
   if [ -n "$APP_PID" ] && [ ! -s "$APP_DIR/.exit" ]; then
