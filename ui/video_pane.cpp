@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "ui/wine_avi_check.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -55,6 +56,9 @@ HWND CreateVideoPane(HWND mainWindow, HINSTANCE instance) {
 int OpenVideo(HWND mainWindow) {
     // Shown once: a cancel ends the program, unlike the other choosers.
     if (!ChooseVideo(mainWindow)) return 1;
+    // Where Windows would open such a file (and size the window from 320x240
+    // below), Wine's player crashes: it is refused as the pane refuses others.
+    if (RunningUnderWine() && IsAviWithoutPictures(videoChooserBuffer)) return 1;
     if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));

@@ -258,3 +258,35 @@ release_over_pane() {
   check_eq "$(printf '%s\n' "$log" | sed -n '2,3p' | awk '{ print NF }' | tr '\n' ' ')" "2 2 " "numbers on the double click's two lines"
 }
 scenario "release over the video: the next line holds two presses; a double click is two clicks" release_over_pane
+
+# Files the pane cannot show: a text file typed in as the video, and an AVI
+# with sound only (which crashes Wine's player when it is opened as such).
+unplayable_video() {
+  local kind file
+  for kind in text sound-only; do
+    new_app_dir "unplayable-$kind"
+    write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+    file="$APP_DIR/film.avi"
+    if [ "$kind" = text ]; then
+      printf 'pas une vidéo\r\n' >"$file"
+    else
+      ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=2" -c:a pcm_s16le "$file"
+    fi
+    start_app
+    local dialog main
+    dialog=$(wait_open_dialog 20000) || { fail "$kind: the video chooser never came"; continue; }
+    main=$(find_main_window)
+    pick_file "$dialog" "$file"
+    if ! wait_message_box 10000; then
+      fail "$kind: no message for a file the pane cannot show"
+      continue
+    fi
+    check_eq "$MESSAGE_TEXT" "Impossible d'ouvrir la vidéo" "$kind: message text"
+    check_eq "$MESSAGE_CAPTION" "Erreur" "$kind: message caption"
+    [ -n "$main" ] && check_eq "$(main_window_visible "$main")" "0" "$kind: main window visible"
+    drv press "$MESSAGE_BOX" 1
+    wait_exit 10
+    check_eq "$APP_EXIT" "0" "$kind: exit code"
+  done
+}
+scenario "a video the pane cannot show (text, sound only): message, exit 0, never a crash" unplayable_video
