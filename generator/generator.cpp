@@ -204,10 +204,8 @@ bool GenerateSubtitles(OwnerWindow owner) {
         ShowMessage(owner, kTextSubtitleUnwritable, kCaptionError);
         return false;
     }
-    app.generating = true;
     WriteLineEntries(out, app.lyrics, app.clickLog, owner);
     WriteSyllableEntries(out, app.lyrics, app.clickLog);
-    app.generating = false;
     return CloseTextStream(out);
 }
 
