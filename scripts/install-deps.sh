@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev valgrind python3
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick ffmpeg
+  wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick ffmpeg procps
 )
 
 missing=()
