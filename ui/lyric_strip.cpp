@@ -66,7 +66,7 @@ void OnLeftButtonDown(HWND window) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     DrawPieces(dc, Colouring::kHeldInRed);
     ReleaseDC(window, dc);
-    // Read after the drawing, so the red shows as close to the frame as can be.
+    // The red goes up first; the frame is read once the user can see it.
     RecordPress(CurrentFrame());
 }
 

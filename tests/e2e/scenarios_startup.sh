@@ -29,6 +29,20 @@ strip_geometry() {
   STRIP_AREA="${g[2]} ${play[1]} ${g[0]} $((g[3] + g[1] - play[1]))"
 }
 
+# Screenshots until the strip shows red (WANT=red) or none (WANT=none), for
+# at most a second, so that a slow machine is given time to draw; prints the
+# red pixels of the last one ("count minx maxx", or "0").
+strip_red_when() {  # WANT NAME
+  local i red
+  for i in 1 2 3 4 5; do
+    red=$(red_pixels "$(shot "$2")" $STRIP_AREA)
+    if [ "$1" = red ] && [ "$red" != 0 ]; then break; fi
+    if [ "$1" = none ] && [ "$red" = 0 ]; then break; fi
+    sleep 0.2
+  done
+  echo "$red"
+}
+
 # The click log's lines as "press release" pairs, checked for shape.
 check_click_log() {  # PATH LINES
   local log lines
@@ -71,15 +85,12 @@ normal_run() {
 
   strip_geometry
   local syllables=(Ka ra o ke Deu xiè me)
-  local held released red lo hi previous_lo=-1 previous_hi=-1
+  local red lo hi previous_lo=-1 previous_hi=-1
   for i in "${!syllables[@]}"; do
     mouse_to "$CLICK_X" "$CLICK_Y"
     mouse_down
-    sleep 0.15
-    held=$(shot "held-${syllables[$i]}")
+    red=($(strip_red_when red "held-${syllables[$i]}"))
     mouse_up
-    sleep 0.15
-    red=($(red_pixels "$held" $STRIP_AREA))
     if [ "${red[0]}" -eq 0 ]; then
       fail "no red on the strip while '${syllables[$i]}' is held"
       continue
@@ -94,8 +105,9 @@ normal_run() {
     esac
     previous_lo=$lo previous_hi=$hi
     if [ "$i" -eq 0 ] || [ "$i" -eq 6 ]; then
-      released=$(shot "released-${syllables[$i]}")
-      check_eq "$(red_pixels "$released" $STRIP_AREA)" "0" "red pixels after '${syllables[$i]}' is released"
+      check_eq "$(strip_red_when none "released-${syllables[$i]}")" "0" "red pixels after '${syllables[$i]}' is released"
+    else
+      sleep 0.15
     fi
   done
 
@@ -234,7 +246,7 @@ release_over_pane() {
   sleep 0.1
   mouse_to "${video[0]}" $((video[1] - 30))
   mouse_up
-  sleep 0.2
+  sleep 0.3
   local red
   red=($(red_pixels "$(shot lost-release)" $STRIP_AREA))
   check_gt "${red[0]}" 0 "red pixels after the release over the video"
@@ -242,8 +254,7 @@ release_over_pane() {
   mouse_down
   sleep 0.1
   mouse_up
-  sleep 0.2
-  check_eq "$(red_pixels "$(shot after-full-click)" $STRIP_AREA)" "0" "red pixels after a full click"
+  check_eq "$(strip_red_when none after-full-click)" "0" "red pixels after a full click"
   # A quick double click is two clicks, never a double-click message.
   xdotool click --repeat 2 --delay 60 1
   sleep 0.3
