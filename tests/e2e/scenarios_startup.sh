@@ -124,7 +124,8 @@ normal_run() {
       if (NR > 1 && $1 < last) print "line " NR " starts before the line above ends"
       if (NR == 1) first = $1
       last = $2 }
-    END { if (last <= first) print "the frames did not move (" first " .. " last ")" }')
+    END { if (last <= first) print "the frames did not move (" first " .. " last ")"
+          if (last > 500) print "a number beyond the video'"'"'s 500 frames (" last "): not frames" }')
   check_eq "$order" "" "order of the frames in the click log"
 
   local ini dir
