@@ -87,7 +87,7 @@ int OpenVideo(HWND mainWindow) {
                  SWP_SHOWWINDOW);
 
     // Under Wine the playbar needs help to do what the user asks of it.
-    if (RunningUnderWine()) FixPlaybar(Pane());
+    if (RunningUnderWine()) FixPlaybar(Pane(), videoChooserBuffer);
     return 0;
 }
 

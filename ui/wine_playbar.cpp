@@ -10,6 +10,8 @@
 #include <commctrl.h>
 #include <vfw.h>
 
+#include "ui/wine_avi_check.h"
+
 namespace {
 
 // The control ids of Wine's playbar: the Play and Menu buttons and the trackbar.
@@ -19,6 +21,7 @@ constexpr int kTrackbar = 0x3202;
 
 constexpr UINT_PTR kFollowTimer = 0x5A42;
 constexpr UINT kFollowPeriodMs = 100;
+constexpr UINT_PTR kSlowTimer = 0x5A43;
 
 // Items of the Menu button's menu.
 constexpr UINT kItemBackToStart = 1;
@@ -33,6 +36,12 @@ bool playedBeforeTrack;
 WNDPROC wineTrackbarProc;
 bool movingThumb;     // the thumb is being moved from here
 
+// Wine's player cannot change its speed, so slow motion steps through the
+// frames at half the video's rate, without sound, while the user has it on.
+bool slowMotion;      // chosen in the Menu
+bool slowPlaying;     // stepping now
+UINT slowStepMs;      // two frame times; 0 when the frame rate is unknown
+
 LRESULT Send(HWND pane, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return CallWindowProcW(wineProc, pane, message, wParam, lParam);
 }
@@ -41,17 +50,34 @@ LRESULT Mode(HWND pane) {
     return Send(pane, MCIWNDM_GETMODEA);
 }
 
+void StopSlow(HWND pane) {
+    if (!slowPlaying) return;
+    KillTimer(pane, kSlowTimer);
+    slowPlaying = false;
+}
+
+void StartSlow(HWND pane) {
+    SetTimer(pane, kSlowTimer, slowStepMs, nullptr);
+    slowPlaying = true;
+}
+
 // Wine reports a paused video as stopped, so Play resumes from where the
 // video stands; only at the end does it start again from the beginning.
 void Play(HWND pane) {
-    LRESULT mode = Mode(pane);
-    if (mode == MCI_MODE_PLAY) {
+    if (Mode(pane) == MCI_MODE_PLAY) {
         Send(pane, MCI_PAUSE);
+        return;
+    }
+    if (slowPlaying) {
+        StopSlow(pane);
         return;
     }
     // A video that played to its end stops on its last frame, one before the end.
     if (Send(pane, MCIWNDM_GETPOSITIONA) + 1 >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
-    Send(pane, MCI_PLAY);
+    if (slowMotion)
+        StartSlow(pane);
+    else
+        Send(pane, MCI_PLAY);
 }
 
 // Seeking stops the video; a video that played before the user took the
@@ -70,6 +96,7 @@ void Track(HWND pane, HWND trackbar, int code) {
     if (frame > last) frame = last;
     Send(pane, MCI_SEEK, 0, frame);
     if (code != TB_ENDTRACK) return;
+    // Slow motion goes on by itself once the thumb is let go.
     if (playedBeforeTrack) Send(pane, MCI_PLAY);
     tracking = false;
 }
@@ -104,18 +131,42 @@ void Follow(HWND pane) {
     if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != frame) MoveThumb(trackbar, frame);
 }
 
-// Back to the start, and a slower speed when the control can play at one.
+// One frame forward in slow motion, until the last frame.
+void StepSlow(HWND pane) {
+    if (tracking) return;
+    LRESULT next = Send(pane, MCIWNDM_GETPOSITIONA) + 1;
+    if (next >= Send(pane, MCIWNDM_GETEND)) {
+        StopSlow(pane);
+        return;
+    }
+    Send(pane, MCI_SEEK, 0, next);
+    Follow(pane);
+}
+
+// Normal speed or slow motion, taking over from whatever plays now.
+void SetSlowMotion(HWND pane, bool slow) {
+    if (slow == slowMotion) return;
+    slowMotion = slow;
+    if (slow && Mode(pane) == MCI_MODE_PLAY) {
+        Send(pane, MCI_PAUSE);
+        StartSlow(pane);
+    } else if (!slow && slowPlaying) {
+        StopSlow(pane);
+        Send(pane, MCI_PLAY);
+    }
+}
+
+// Back to the start, and a slower speed: the control's own when it has one.
 void ShowPlaybarMenu(HWND pane) {
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, kItemBackToStart, "Retour au début");
-    LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
     // Wine's control answers 0 when it cannot change the speed.
-    if (speed > 0) {
+    LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
+    bool slow = speed > 0 ? speed == kSlowSpeed : slowMotion;
+    if (speed > 0 || slowStepMs > 0) {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuA(menu, MF_STRING | (speed == kNormalSpeed ? MF_CHECKED : 0), kItemNormalSpeed,
-                    "Vitesse normale");
-        AppendMenuA(menu, MF_STRING | (speed == kSlowSpeed ? MF_CHECKED : 0), kItemSlowSpeed,
-                    "Vitesse réduite (moitié)");
+        AppendMenuA(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, "Vitesse normale");
+        AppendMenuA(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, "Ralenti (moitié)");
     }
     RECT button = {};
     GetWindowRect(GetDlgItem(pane, kMenuButton), &button);
@@ -124,13 +175,21 @@ void ShowPlaybarMenu(HWND pane) {
     DestroyMenu(menu);
     switch (item) {
     case kItemBackToStart:
+        // As on the control's own seeks, the video stops there.
+        StopSlow(pane);
         Send(pane, MCI_SEEK, 0, MCIWND_START);
         break;
     case kItemNormalSpeed:
-        Send(pane, MCIWNDM_SETSPEED, 0, kNormalSpeed);
+        if (speed > 0)
+            Send(pane, MCIWNDM_SETSPEED, 0, kNormalSpeed);
+        else
+            SetSlowMotion(pane, false);
         break;
     case kItemSlowSpeed:
-        Send(pane, MCIWNDM_SETSPEED, 0, kSlowSpeed);
+        if (speed > 0)
+            Send(pane, MCIWNDM_SETSPEED, 0, kSlowSpeed);
+        else
+            SetSlowMotion(pane, true);
         break;
     default:
         break;
@@ -161,6 +220,10 @@ LRESULT CALLBACK PlaybarProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPar
             Follow(pane);
             return 0;
         }
+        if (wParam == kSlowTimer) {
+            StepSlow(pane);
+            return 0;
+        }
         break;
     default:
         break;
@@ -175,8 +238,10 @@ bool RunningUnderWine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-void FixPlaybar(HWND pane) {
+void FixPlaybar(HWND pane, const char* videoPath) {
     if (wineProc != nullptr) return;
+    // Half speed: each frame stays twice its time.
+    slowStepMs = static_cast<UINT>(AviMicrosecondsPerFrame(videoPath) / 500);
     // The W calls keep the control a Unicode window, as Wine made it.
     wineProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));

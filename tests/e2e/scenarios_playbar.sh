@@ -85,12 +85,7 @@ playbar() {
   check_gt "$frame" "$back" "position after the drag (the video plays on)"
 
   # Menu: "Retour au début".
-  click_at $(rect_centre "$(child_rect "$PANE" $PLAYBAR_MENU)")
-  local menu
-  menu=$(drv wait "#32768" - 3000) || { fail "the Menu button shows no menu"; return; }
-  local items=($(drv find "#32768" - | cut -f5))
-  click_at $((items[0] + 30)) $((items[1] + 8))
-  sleep 0.3
+  playbar_menu_item "$PANE" start || return
   frame=$(pane_position "$PANE")
   [ "$frame" -le 1 ] || fail "position after 'Retour au début': $frame"
   check_eq "$(pane_mode "$PANE")" "525" "mode after 'Retour au début' (stopped)"
@@ -113,3 +108,57 @@ playbar() {
   check_eq "$APP_EXIT" "0" "exit code"
 }
 scenario "playbar under Wine: Play, pause, resume, seek back, Menu 'Retour au début', replay from the end" playbar
+
+# Picks an item of the Menu button's menu by where it lies: "start" (Retour
+# au début, at the top), "normal" and "slow" (the two speeds, at the bottom).
+playbar_menu_item() {  # PANE start|normal|slow
+  click_at $(rect_centre "$(child_rect "$1" $PLAYBAR_MENU)")
+  drv wait "#32768" - 3000 >/dev/null || { fail "the Menu button shows no menu"; return 1; }
+  local box=($(drv find "#32768" - | cut -f5))
+  case $2 in
+    start) click_at $((box[0] + 30)) $((box[1] + 10)) ;;
+    normal) click_at $((box[0] + 30)) $((box[3] - 30)) ;;
+    slow) click_at $((box[0] + 30)) $((box[3] - 11)) ;;
+  esac
+  sleep 0.3
+}
+
+# Slow motion from the Menu button: the video plays at half its rate, Play
+# pauses it, and "Vitesse normale" brings the normal rate back.
+slow_motion() {
+  new_app_dir slow
+  write_text_file "$APP_DIR/Zarbel.in" $'&La &la\n'
+  open_with_video "$(make_avi 320x240 12)" || return
+  local play=($(rect_centre "$(child_rect "$PANE" $PLAYBAR_PLAY)"))
+  playbar_menu_item "$PANE" slow || return
+  check_eq "$(pane_position "$PANE")" "0" "position after choosing slow motion (nothing plays yet)"
+
+  click_at "${play[@]}"
+  local start end
+  start=$(pane_position "$PANE")
+  sleep 2
+  end=$(pane_position "$PANE")
+  local moved=$((end - start))
+  # 2 s at half of 25 frames a second: about 25; at the normal rate, 50.
+  [ "$moved" -ge 15 ] && [ "$moved" -le 38 ] || fail "frames in 2 s of slow motion: $moved (from $start to $end)"
+
+  click_at "${play[@]}"
+  sleep 0.2
+  local paused
+  paused=$(pane_position "$PANE")
+  sleep 0.5
+  check_eq "$(pane_position "$PANE")" "$paused" "position half a second after pausing slow motion"
+
+  playbar_menu_item "$PANE" normal || return
+  click_at "${play[@]}"
+  start=$(pane_position "$PANE")
+  sleep 2
+  end=$(pane_position "$PANE")
+  moved=$((end - start))
+  [ "$moved" -ge 40 ] || fail "frames in 2 s after 'Vitesse normale': $moved (from $start to $end)"
+
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "slow motion from the playbar's Menu: half the rate, pause, back to the normal rate" slow_motion
