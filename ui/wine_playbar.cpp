@@ -3,8 +3,10 @@
 // seeks nor follows the video, and Menu does nothing.  Under Wine only, the
 // pane's window procedure is wrapped so that these do what they do on
 // Windows; the trackbar is wrapped too, so that only the positions set here
-// reach it.  Everything here answers the user's use of the playbar; the
-// timer only moves the trackbar's thumb, never the video.
+// reach it.  Menu also offers slow motion.  Everything here answers the
+// user's use of the playbar: the follow timer only moves the trackbar's
+// thumb, and the slow-motion timer runs only while the user plays in slow
+// motion.
 #include "ui/wine_playbar.h"
 
 #include <commctrl.h>
