@@ -2,6 +2,7 @@
 // procedure that hands each message to the part of the program it is for.
 #include "ui/main_window.h"
 
+#include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
 
@@ -22,9 +23,9 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.hInstance = instance;
-    // The resources hold no icon named "Zarbel", so the system's default icon
-    // stands for the window; icon 105 belongs to the about box.
-    windowClass.hIcon = LoadIconA(instance, kClassName);
+    // The program's own icon (105, the about box's) rather than the system's
+    // default: the user finds the window by it in the task bar.
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZARBEL));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszMenuName = kMenuName;
