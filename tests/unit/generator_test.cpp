@@ -168,7 +168,7 @@ const Case kCases[] = {
     {"0x1A ends the lyrics", "&a\n\x1A&b\n", "10 20\n", "{0}{50}a\n{10}{20}|^\n", ""},
     {"an empty lyrics file with one click", "", "10 20\n", "", ""},
     {"an empty lyrics file with two clicks", "", "10 20\n30 40\n", "", "U"},
-    // The mends and choices of issue 3.
+    // Inputs outside the regular forms, and what the generator makes of them.
     {"mend: a record with three numbers takes the last as the release", "&a &b\n",
      "10 15 20\n30 40\n", "{0}{70}a b\n{10}{20}|^  \n{30}{40}|  ^\n", ""},
     {"mend: a record without a space is press and release", "&a &b\n", "50\n60 70\n",
