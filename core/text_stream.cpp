@@ -298,6 +298,19 @@ bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
     return true;
 }
 
+bool WriteLine(TextStream* s, const char* bytes, size_t count) {
+    if (!s->writable || s->failed) return false;
+    StartWriting(s);
+    if (s->outLength + count + 2 <= kBufferSize) {
+        std::memcpy(s->outBuffer + s->outLength, bytes, count);
+        s->outBuffer[s->outLength + count] = '\r';
+        s->outBuffer[s->outLength + count + 1] = '\n';
+        s->outLength += count + 2;
+        return true;
+    }
+    return PutPlain(s, bytes, count) && PutRaw(s, '\r') && PutRaw(s, '\n');
+}
+
 bool WriteText(TextStream* s, const char* text) { return WriteBytes(s, text, std::strlen(text)); }
 
 bool WriteInt(TextStream* s, int32_t value) {

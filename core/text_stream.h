@@ -35,6 +35,9 @@ bool FlushStream(TextStream* stream);
 // accepts no writing or whose file refused earlier output.
 bool WriteText(TextStream* stream, const char* text);
 bool WriteBytes(TextStream* stream, const char* bytes, size_t count);
+// Appends bytes that hold no LF, then the line end (CR LF on disk): the
+// generator's entries, written without looking for LFs that are not there.
+bool WriteLine(TextStream* stream, const char* bytes, size_t count);
 // "%i": signed decimal, '-' when negative, no fill.
 bool WriteInt(TextStream* stream, int32_t value);
 

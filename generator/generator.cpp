@@ -61,11 +61,6 @@ const char* Find(const char* from, const char* to, char c) {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool OnlyBlanks(const char* text) {
-    while (*text != '\0' && IsBlank(*text)) ++text;
-    return *text == '\0';
-}
-
 // "00" to "99", for writing frame numbers two digits at a time.
 struct DigitPairs {
     char text[200] = {};
@@ -85,23 +80,14 @@ int32_t PressOf(const char* record) { return ParseInt(record); }
 // has a number after it.  White space at the end (the line break) is no part
 // of that number.
 int32_t ReleaseOf(const char* record) {
-    const char* releaseSpace = std::strrchr(record, ' ');
-    if (releaseSpace != nullptr && OnlyBlanks(releaseSpace + 1)) {
-        const char* p = releaseSpace;
-        while (p > record && IsBlank(p[-1])) --p;
-        releaseSpace = nullptr;
-        while (p > record) {
-            if (*--p == ' ') {
-                releaseSpace = p;
-                break;
-            }
-        }
-    }
+    size_t end = std::strlen(record);
+    while (end > 0 && IsBlank(record[end - 1])) --end;
     // Mend: with more than two numbers (presses whose release was lost) the
     // release is the record's last number, not the second press.
     // Mend: a record without a space (a lone release) is press and release at
     // once; so is a lone press, whose space has nothing after it.
-    return releaseSpace != nullptr ? ParseInt(releaseSpace + 1) : ParseInt(record);
+    while (end > 0 && record[end - 1] != ' ') --end;
+    return ParseInt(end > 0 ? record + end : record);
 }
 
 // Reads the next click record; a read that finds nothing (the end of the log,
@@ -327,10 +313,9 @@ void WriteSyllableEntries(TextStream* out, TextStream* lyrics, TextStream* click
             // the marker last, so nothing is written past the marker line.
             size_t markerLength = column < width ? width : width + 1;
             marker[column] = kMarker;
-            marker[markerLength] = '\n';
             const char* first = FormatSpanBefore(bars, static_cast<int32_t>(syllableStart),
                                                  static_cast<int32_t>(syllableEnd));
-            WriteBytes(out, first, static_cast<size_t>(marker + markerLength + 1 - first));
+            WriteLine(out, first, static_cast<size_t>(marker + markerLength - first));
             marker[column] = kSpace;
         }
 
