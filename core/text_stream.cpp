@@ -71,7 +71,7 @@ struct TextStream {
     FILE* file;
     bool writable;
     bool atEnd;        // the end-of-file indicator
-    bool failed;       // a write the file refused
+    bool failed;       // the error indicator: output the file refused, until a rewind
     Direction direction;
     long readOffset;   // file offset of inBuffer[0]
     size_t inStart, inEnd;
@@ -82,11 +82,15 @@ struct TextStream {
 
 namespace {
 
+// Writes out the buffer; false when the file refused it.  What was refused
+// is dropped, so that later output still has its chance (a disk that was full
+// may have room again).
 bool DrainOutput(TextStream* s) {
-    if (s->outLength == 0) return !s->failed;
-    if (fwrite(s->outBuffer, 1, s->outLength, s->file) != s->outLength) s->failed = true;
+    if (s->outLength == 0) return true;
+    bool ok = fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
+    if (!ok) s->failed = true;
     s->outLength = 0;
-    return !s->failed;
+    return ok;
 }
 
 // Switching between reading and writing needs a seek in between; reading goes
@@ -184,7 +188,7 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
 
 bool CloseTextStream(TextStream* s) {
     if (s == nullptr) return true;
-    bool ok = DrainOutput(s);
+    bool ok = DrainOutput(s) && !s->failed;
     if (std::fclose(s->file) != 0) ok = false;
     delete s;
     return ok;
@@ -265,6 +269,7 @@ void RewindStream(TextStream* s) {
     }
     std::fseek(s->file, 0, SEEK_SET);
     std::clearerr(s->file);
+    s->failed = false;
     s->direction = Direction::kReading;
     s->readOffset = 0;
     s->inStart = s->inEnd = 0;
@@ -272,7 +277,7 @@ void RewindStream(TextStream* s) {
 }
 
 bool FlushStream(TextStream* s) {
-    if (s->direction != Direction::kWriting) return !s->failed;
+    if (s->direction != Direction::kWriting) return true;
     bool ok = DrainOutput(s);
     if (std::fflush(s->file) != 0) {
         s->failed = true;
@@ -282,7 +287,7 @@ bool FlushStream(TextStream* s) {
 }
 
 bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
-    if (!s->writable || s->failed) return false;
+    if (!s->writable) return false;
     StartWriting(s);
     while (count > 0) {
         // The bytes up to the next LF go in whole; the LF goes as CR LF.
@@ -299,7 +304,7 @@ bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
 }
 
 bool WriteLine(TextStream* s, const char* bytes, size_t count) {
-    if (!s->writable || s->failed) return false;
+    if (!s->writable) return false;
     StartWriting(s);
     if (s->outLength + count + 2 <= kBufferSize) {
         std::memcpy(s->outBuffer + s->outLength, bytes, count);

@@ -16,7 +16,8 @@ struct TextStream;
 // Returns nullptr when the file cannot be opened.
 TextStream* OpenTextStream(const char* path, const char* mode);
 bool IsWritable(const TextStream* stream);
-// Writes out pending output and closes; false when that output was lost.
+// Writes out pending output and closes; false when any output was lost
+// since the stream was opened or last rewound.
 bool CloseTextStream(TextStream* stream);
 
 // Like fgets: stores bytes up to and including an LF, or size-1 bytes, then a
@@ -26,13 +27,15 @@ bool ReadLine(TextStream* stream, char* buffer, int size);
 // The end-of-file indicator: set by the read that meets the end (or an error),
 // cleared only by RewindStream.
 bool AtEndOfFile(const TextStream* stream);
-// Writes out pending output, clears the indicators and moves to the start.
+// Writes out pending output, clears the end-of-file and error indicators
+// and moves to the start.
 void RewindStream(TextStream* stream);
 // Writes out pending output; false when the file refused it.
 bool FlushStream(TextStream* stream);
 
 // Appends text unchanged (LF becomes CR LF on disk).  False on a stream that
-// accepts no writing or whose file refused earlier output.
+// accepts no writing, or when the file refused output during the call: that
+// output is lost, and later writes are tried again.
 bool WriteText(TextStream* stream, const char* text);
 bool WriteBytes(TextStream* stream, const char* bytes, size_t count);
 // Appends bytes that hold no LF, then the line end (CR LF on disk): the

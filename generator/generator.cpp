@@ -76,18 +76,22 @@ constexpr DigitPairs kDigitPairs;
 // The press frame of a click record: the number at its start.
 int32_t PressOf(const char* record) { return ParseInt(record); }
 
-// The release frame of a click record: the number after its last space that
-// has a number after it.  White space at the end (the line break) is no part
-// of that number.
+// The release frame of a click record: its last number after a space, that
+// is a token after a space that begins with a digit, or a sign and a digit.
 int32_t ReleaseOf(const char* record) {
-    size_t end = std::strlen(record);
-    while (end > 0 && IsBlank(record[end - 1])) --end;
     // Mend: with more than two numbers (presses whose release was lost) the
     // release is the record's last number, not the second press.
-    // Mend: a record without a space (a lone release) is press and release at
-    // once; so is a lone press, whose space has nothing after it.
-    while (end > 0 && record[end - 1] != ' ') --end;
-    return ParseInt(end > 0 ? record + end : record);
+    // Mend: a record without a number after a space (a lone release, or a
+    // lone press whose space has nothing after it) is press and release at once.
+    const char* last = record;
+    for (const char* space = std::strchr(record, ' '); space != nullptr;
+         space = std::strchr(space + 1, ' ')) {
+        const char* p = space + 1;
+        while (IsBlank(*p)) ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (*p >= '0' && *p <= '9') last = space + 1;
+    }
+    return ParseInt(last);
 }
 
 // Reads the next click record; a read that finds nothing (the end of the log,

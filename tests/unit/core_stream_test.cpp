@@ -1,7 +1,10 @@
 // Text streams: the Windows text-mode rules, byte by byte.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,66 @@ TEST(ParseIntTest, DecimalLikeTheCLibraryButSaturated) {
         {"-99999999999", INT32_MIN},               {"000123", 123},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
+
+namespace {
+
+// A file that refuses output for a while, as a full disk does: the process's
+// file-size limit, with the signal it raises ignored.
+class RefusingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = ResetTestFrontEnd();
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    void TearDown() override {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    void LimitFileSize(rlim_t bytes) {
+        struct rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void Unlimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    std::string folder;
+    struct rlimit saved;
+    void (*previous)(int) = nullptr;
+};
+
+TEST_F(RefusingFileTest, OutputAfterARefusalIsStillWritten) {
+    std::string path = folder + "log.frm";
+    TextStream* s = OpenTextStream(path.c_str(), "w+");
+    ASSERT_TRUE(WriteText(s, "1 2\n"));
+    ASSERT_TRUE(FlushStream(s));
+    LimitFileSize(5);
+    WriteText(s, "3 4\n");
+    EXPECT_FALSE(FlushStream(s)) << "the refusal is reported";
+    Unlimit();
+    // The refused record is lost; the next one reaches the file.
+    ASSERT_TRUE(WriteText(s, "5 6\n"));
+    ASSERT_TRUE(FlushStream(s));
+    std::string disk = ReadFileBytes(path);
+    EXPECT_EQ(disk.substr(0, 5), "1 2\r\n");
+    EXPECT_EQ(disk.substr(disk.size() - 5), "5 6\r\n");
+    EXPECT_FALSE(CloseTextStream(s)) << "closing tells that output was lost";
+}
+
+TEST_F(RefusingFileTest, RewindClearsTheErrorIndicator) {
+    std::string path = folder + "log.frm";
+    TextStream* s = OpenTextStream(path.c_str(), "w+");
+    LimitFileSize(4);
+    WriteText(s, "120 135\n");
+    EXPECT_FALSE(FlushStream(s));
+    Unlimit();
+    RewindStream(s);
+    ASSERT_TRUE(WriteText(s, "200 210\n"));
+    EXPECT_TRUE(CloseTextStream(s)) << "nothing lost since the rewind";
+    std::string disk = ReadFileBytes(path);
+    EXPECT_EQ(disk.substr(disk.size() - 9), "200 210\r\n");
 }
 
 }  // namespace

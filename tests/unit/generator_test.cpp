@@ -171,6 +171,8 @@ const Case kCases[] = {
     // Inputs outside the regular forms, and what the generator makes of them.
     {"mend: a record with three numbers takes the last as the release", "&a &b\n",
      "10 15 20\n30 40\n", "{0}{70}a b\n{10}{20}|^  \n{30}{40}|  ^\n", ""},
+    {"mend: text after the release does not hide it", "&a\n", "10 20 x\n", "{0}{50}a\n{10}{20}|^\n", ""},
+    {"mend: a negative release after a lost one", "&a\n", "10 -5 -3\n", "{0}{-2}a\n{10}{-3}|^\n", ""},
     {"mend: a record without a space is press and release", "&a &b\n", "50\n60 70\n",
      "{0}{100}a b\n{50}{50}|^  \n{60}{70}|  ^\n", ""},
     {"choice: a lone press at the end of the log is press and release", "&a &b\n",
