@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -25,7 +26,10 @@ const std::string& ScratchFolder() {
         char templ[] = "/tmp/zarbel-fuzz-XXXXXX";
         const char* made = mkdtemp(templ);
         if (made == nullptr) std::abort();
-        return std::string(made) + "/";
+        static std::string made_folder = made;
+        // The folder goes with the process.
+        std::atexit([] { std::filesystem::remove_all(made_folder); });
+        return made_folder + "/";
     }();
     return folder;
 }
