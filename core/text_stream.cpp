@@ -197,28 +197,6 @@ bool CloseTextStream(TextStream* s) {
 bool ReadLine(TextStream* s, char* buffer, int size) {
     if (size <= 0) return false;
     StartReading(s);
-    // Fastest path: a whole line ending in LF or CR LF inside the buffer.
-    if (size > 1 && s->inStart != s->inEnd) {
-        const unsigned char* from = s->inBuffer + s->inStart;
-        size_t available = s->inEnd - s->inStart;
-        size_t room = static_cast<size_t>(size - 1);
-        size_t limit = available < room ? available : room;
-        size_t plain = PlainBytes(from, limit);
-        size_t ending = 0;   // bytes of the line end in the file
-        if (plain < limit && from[plain] == '\n') {
-            ending = 1;
-        } else if (plain < limit && from[plain] == '\r' && plain + 1 < available &&
-                   from[plain + 1] == '\n') {
-            ending = 2;
-        }
-        if (ending != 0) {
-            CopyBytes(buffer, from, plain);
-            buffer[plain] = '\n';
-            buffer[plain + 1] = '\0';
-            s->inStart += plain + ending;
-            return true;
-        }
-    }
     int count = 0;
     // Bytes go into place only once they are read, so a read that finds
     // nothing leaves the buffer alone.
