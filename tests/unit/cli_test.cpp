@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
@@ -35,26 +36,11 @@ Result RunGen(const std::string& dir, const std::string& args) {
     return RunCommand(dir, Quote(ZARBEL_GEN) + " " + args);
 }
 
-const char* const kExampleLyrics = "&Le &so&leil\r\n&bril&le|&sur &la &mer\r\n";
-const char* const kExampleClicks =
-    "60 72\r\n74 90\r\n91 120\r\n235 250\r\n259 280\r\n295 303\r\n305 318\r\n321 360\r\n";
-const char* const kExampleOutput =
-    "{0}{135}Le soleil\r\n"
-    "{185}{390}brille||sur la mer\r\n"
-    "{60}{74}|\xFD        \r\n"
-    "{74}{91}|   \xFD     \r\n"
-    "{91}{120}|     \xFD   \r\n"
-    "{235}{250}|\xFD     \r\n"
-    "{259}{280}|    \xFD \r\n"
-    "{295}{305}|||\xFD         \r\n"
-    "{305}{321}|||    \xFD     \r\n"
-    "{321}{360}|||       \xFD  \r\n";
-
 // A scratch folder holding the worked example's inputs.
 std::string ExampleFolder() {
     std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "in.txt", kExampleLyrics);
-    WriteFileBytes(dir + "clicks.frm", kExampleClicks);
+    WriteFileBytes(dir + "in.txt", Disk(kExampleLyrics));
+    WriteFileBytes(dir + "clicks.frm", Disk(kExampleClicks));
     return dir;
 }
 
@@ -65,7 +51,7 @@ TEST(Cli, WorkedExample) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), kExampleOutput);
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
 }
 
 struct FailureCase {

@@ -12,24 +12,13 @@
 #include "core/messages.h"
 #include "core/text_stream.h"
 #include "generator/generator.h"
+#include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
 int ownerTag;
 const OwnerWindow kOwner = &ownerTag;   // stands for the main window
-
-// Text as it lies on disk: every LF written as CR LF, and '^' standing for
-// the marker byte 0xFD in expected output.
-std::string Disk(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        if (c == '\n') bytes += "\r\n";
-        else if (c == '^') bytes += '\xFD';
-        else bytes += c;
-    }
-    return bytes;
-}
 
 struct Generation {
     bool written = false;
@@ -64,23 +53,6 @@ Generation GenerateFromBytes(const std::string& lyrics, const std::string& click
 Generation Generate(const std::string& lyrics, const std::string& clicks) {
     return GenerateFromBytes(Disk(lyrics), Disk(clicks));
 }
-
-const char* const kExampleLyrics = "&Le &so&leil\n&bril&le|&sur &la &mer\n";
-const char* const kExampleClicks =
-    "60 72\n74 90\n91 120\n235 250\n259 280\n295 303\n305 318\n321 360\n";
-
-// The two-line song "Le soleil": its ten-line subtitle file.
-const char* const kExampleOutput =
-    "{0}{135}Le soleil\n"
-    "{185}{390}brille||sur la mer\n"
-    "{60}{74}|^        \n"
-    "{74}{91}|   ^     \n"
-    "{91}{120}|     ^   \n"
-    "{235}{250}|^     \n"
-    "{259}{280}|    ^ \n"
-    "{295}{305}|||^         \n"
-    "{305}{321}|||    ^     \n"
-    "{321}{360}|||       ^  \n";
 
 TEST(Generator, WorkedExampleByteForByte) {
     Generation g = Generate(kExampleLyrics, kExampleClicks);
