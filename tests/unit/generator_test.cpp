@@ -54,6 +54,16 @@ Generation Generate(const std::string& lyrics, const std::string& clicks) {
     return GenerateFromBytes(Disk(lyrics), Disk(clicks));
 }
 
+// A scratch folder with the song's lyrics open as the lyrics stream and the
+// subtitle path in it; returns the folder.
+std::string OpenExampleLyrics() {
+    std::string dir = ResetTestFrontEnd();
+    WriteFileBytes(dir + "Zarbel.in", Disk(kExampleLyrics));
+    app.lyrics = OpenTextStream((dir + "Zarbel.in").c_str(), "r");
+    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%sZarbel.out", dir.c_str());
+    return dir;
+}
+
 TEST(Generator, WorkedExampleByteForByte) {
     Generation g = Generate(kExampleLyrics, kExampleClicks);
     EXPECT_TRUE(g.written);
@@ -243,9 +253,7 @@ TEST(Generator, FirstPressAndLastLine) {
 }
 
 TEST(Generator, UnwritableSubtitleFileStillRewindsBothInputs) {
-    std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "Zarbel.in", Disk(kExampleLyrics));
-    app.lyrics = OpenTextStream((dir + "Zarbel.in").c_str(), "r");
+    std::string dir = OpenExampleLyrics();
     app.clickLog = OpenTextStream((dir + "Zarbel.frm").c_str(), "w+");
     ASSERT_NE(app.lyrics, nullptr);
     ASSERT_NE(app.clickLog, nullptr);
@@ -275,12 +283,9 @@ TEST(Generator, UnwritableSubtitleFileStillRewindsBothInputs) {
 }
 
 TEST(Generator, SeesClicksNotYetFlushedAndLeavesTheLogOpen) {
-    std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "Zarbel.in", Disk(kExampleLyrics));
-    app.lyrics = OpenTextStream((dir + "Zarbel.in").c_str(), "r");
+    std::string dir = OpenExampleLyrics();
     app.clickLog = OpenTextStream((dir + "Zarbel.frm").c_str(), "w+");
     WriteText(app.clickLog, kExampleClicks);
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%sZarbel.out", dir.c_str());
     EXPECT_TRUE(GenerateSubtitles(kOwner));
     EXPECT_EQ(ReadFileBytes(app.subtitlePath), Disk(kExampleOutput));
     // Clicks after a generation go after the log's last line.
@@ -290,11 +295,8 @@ TEST(Generator, SeesClicksNotYetFlushedAndLeavesTheLogOpen) {
 }
 
 TEST(Generator, ChoiceMissingInputStreamIsReportedNotRead) {
-    std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "Zarbel.in", Disk(kExampleLyrics));
-    app.lyrics = OpenTextStream((dir + "Zarbel.in").c_str(), "r");
+    std::string dir = OpenExampleLyrics();
     app.clickLog = nullptr;   // a reopen that failed
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%sZarbel.out", dir.c_str());
     EXPECT_FALSE(GenerateSubtitles(kOwner));
     ASSERT_EQ(frontEnd.messages.size(), 1u);
     EXPECT_EQ(frontEnd.messages[0].owner, kOwner);
