@@ -167,6 +167,13 @@ wait_message_box() {  # [MS]
   MESSAGE_TEXT=$(printf '%s' "$line" | cut -f3-)
 }
 
+# Presses OK in the message box of wait_message_box and waits for it to go;
+# false (after a failed check naming WHAT) when it stays.
+press_message_ok() {  # WHAT
+  drv press "$MESSAGE_BOX" 1
+  drv wait-gone "$MESSAGE_BOX" 3000 || { fail "$1 stayed after OK"; return 1; }
+}
+
 # Types the file's Windows path in the open-file dialog and presses OK.
 pick_file() {  # DIALOG UNIX_PATH
   drv open-file "$1" "$(winpath "$2")"

@@ -117,8 +117,7 @@ answer_messages() {  # FIRST_WAIT_MS
   local wait=$1
   while wait_message_box "$wait"; do
     MESSAGES+=("$MESSAGE_CAPTION: $MESSAGE_TEXT")
-    drv press "$MESSAGE_BOX" 1
-    drv wait-gone "$MESSAGE_BOX" 3000 || { fail "a message box stayed after OK"; return; }
+    press_message_ok "a message box" || return
     wait=700
   done
 }
@@ -282,8 +281,7 @@ mismatched_clicks() {
   wait_message_box 10000 || { fail "no warning for 5 marks and 2 clicks"; return; }
   check_eq "$MESSAGE_CAPTION" "Attention !" "warning caption"
   check_eq "$MESSAGE_TEXT" "Le nombre d'esperluettes est different du nombre de clics." "warning text"
-  drv press "$MESSAGE_BOX" 1
-  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the warning stayed after OK"
+  press_message_ok "the warning"
   answer_messages 700
   note "warnings for 2 clicks on 5 marks: $(( ${#MESSAGES[@]} + 1 ))"
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the warnings"; return; }
@@ -302,8 +300,7 @@ mismatched_clicks() {
   click_once
   check_click_log "$APP_DIR/Zarbel.frm" 7
   check_eq "$(pixels_apart "$before" "$(strip_picture clicked-under-end-check)")" "0" "strip pixels moved by a click during the generation"
-  drv press "$MESSAGE_BOX" 1
-  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the end-check warning stayed after OK"
+  press_message_ok "the end-check warning"
   answer_messages 700
   check_eq "${#MESSAGES[@]}" "0" "further warnings after the end check (${MESSAGES[*]:-})"
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the end check"; return; }
@@ -518,8 +515,7 @@ click_log_cannot_open() {
   # Owned by the main window, so a click meanwhile does not reach it.
   click_once
   check_click_log "$APP_DIR/Zarbel.frm" 1
-  drv press "$MESSAGE_BOX" 1
-  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the message stayed after OK"
+  press_message_ok "the message"
   click_once
   check_click_log "$APP_DIR/Zarbel.frm" 2
   menu_click_log_name || return
@@ -536,8 +532,7 @@ click_log_cannot_open() {
   wait_message_box 5000 || { fail "no message when '&Recommencer' cannot reopen the log"; return; }
   check_eq "$MESSAGE_TEXT" "Impossible d'écrire le fichier intermédiaire" "message text after '&Recommencer'"
   check_eq "$MESSAGE_CAPTION" "Erreur !" "message caption after '&Recommencer'"
-  drv press "$MESSAGE_BOX" 1
-  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the message stayed after OK"
+  press_message_ok "the message"
   sleep 0.2
   check_eq "$(pixels_apart "$first" "$(strip_picture restarted-without-log)")" "0" "strip pixels apart from the first segment"
   click_once
