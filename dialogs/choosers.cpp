@@ -23,19 +23,9 @@ constexpr char kGenerateFilter[] = "Tout fichier (*.*)\0*.*\0";
 
 enum class Pick { kPicked, kCancelled, kBroken };
 
-// One showing of the open-file dialog, the request cleared and filled anew.
+// One showing of a reshown chooser, with what its end means.
 Pick ShowChooser(HWND owner, const char* filter, char* buffer) {
-    OPENFILENAMEA request;
-    std::memset(&request, 0, sizeof request);
-    // The structure's size on this platform (76 bytes only on 32-bit Windows).
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.lpstrFilter = filter;
-    request.nFilterIndex = 0;
-    request.lpstrFile = buffer;
-    request.nMaxFile = kChooserBufferSize;
-    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    if (GetOpenFileNameA(&request)) return Pick::kPicked;
+    if (ShowOpenFileDialog(owner, filter, buffer, kChooserBufferSize)) return Pick::kPicked;
     // A cancel leaves no extended error; a dialog that could not be shown
     // (or a path too long for the buffer) does.
     DWORD error = CommDlgExtendedError();
@@ -63,6 +53,21 @@ bool ChooseUntilPicked(HWND owner, const char* filter, char* buffer, char* path,
 }
 
 }  // namespace
+
+bool ShowOpenFileDialog(HWND owner, const char* filter, char* buffer, DWORD size) {
+    // The request is cleared and filled anew for every showing.
+    OPENFILENAMEA request;
+    std::memset(&request, 0, sizeof request);
+    // The structure's size on this platform (76 bytes only on 32-bit Windows).
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = filter;
+    request.nFilterIndex = 0;
+    request.lpstrFile = buffer;
+    request.nMaxFile = size;
+    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    return GetOpenFileNameA(&request) != 0;
+}
 
 bool AskLyricsFile(OwnerWindow owner, char* path, size_t size) {
     return ChooseUntilPicked(static_cast<HWND>(owner), kLyricsFilter, lyricsChooserBuffer, path, size);

@@ -6,6 +6,11 @@
 
 #include <cstddef>
 
+// One showing of the platform's open-file dialog for an existing file, with
+// the filter pairs and the file-name buffer (its contents are the name first
+// offered, and it receives the pick); false after a cancel or a failure.
+bool ShowOpenFileDialog(HWND owner, const char* filter, char* buffer, DWORD size);
+
 // The chooser of "Générer à partir de...": shown until a file is picked.
 // Writes its full path into path; false only when the platform cannot show
 // the chooser at all (it has then been reported).

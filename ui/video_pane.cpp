@@ -2,12 +2,11 @@
 // window around it, and reading the position the clicks record.
 #include "ui/video_pane.h"
 
-#include <commdlg.h>
 #include <vfw.h>
 
-#include <cstring>
 
 #include "core/app_state.h"
+#include "dialogs/dialogs.h"
 #include "ui/wine_avi_check.h"
 #include "ui/wine_playbar.h"
 
@@ -36,15 +35,7 @@ HWND Pane() {
 }
 
 bool ChooseVideo(HWND mainWindow) {
-    OPENFILENAMEA request;
-    std::memset(&request, 0, sizeof request);
-    request.lStructSize = sizeof request;  // the platform's size (76 on 32-bit Windows)
-    request.hwndOwner = mainWindow;
-    request.lpstrFilter = kVideoFilter;
-    request.lpstrFile = videoChooserBuffer;
-    request.nMaxFile = kChooserBufferSize;
-    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    return GetOpenFileNameA(&request) != 0;
+    return ShowOpenFileDialog(mainWindow, kVideoFilter, videoChooserBuffer, kChooserBufferSize);
 }
 
 }  // namespace
