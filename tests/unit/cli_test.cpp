@@ -2,37 +2,16 @@
 // the worked example's output, and a real subtitle reader (ffmpeg) on it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "tests/unit/run_command.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-// Runs the command with its standard output and error in files of dir.
-Result RunCommand(const std::string& dir, const std::string& command) {
-    std::string line = command + " >" + Quote(dir + "stdout") + " 2>" + Quote(dir + "stderr") +
-                       " </dev/null";
-    int status = std::system(line.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFileBytes(dir + "stdout");
-    r.err = ReadFileBytes(dir + "stderr");
-    return r;
-}
-
-Result RunGen(const std::string& dir, const std::string& args) {
+CommandResult RunGen(const std::string& dir, const std::string& args) {
     return RunCommand(dir, Quote(ZARBEL_GEN) + " " + args);
 }
 
@@ -46,7 +25,7 @@ std::string ExampleFolder() {
 
 TEST(Cli, WorkedExample) {
     std::string dir = ExampleFolder();
-    Result r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+    CommandResult r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
                                Quote(dir + "out.sub"));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
@@ -88,7 +67,7 @@ TEST(Cli, ExitCodesAndMessages) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dir = ExampleFolder();
-        Result r = RunGen(dir, Expand(c.args, dir));
+        CommandResult r = RunGen(dir, Expand(c.args, dir));
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(Expand(c.stderrHas, dir)), std::string::npos) << r.err;
     }
@@ -97,7 +76,7 @@ TEST(Cli, ExitCodesAndMessages) {
 TEST(Cli, OutputPathOfMoreThan255BytesIsAUsageError) {
     std::string dir = ExampleFolder();
     std::string longPath = dir + std::string(300, 'o');
-    Result r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+    CommandResult r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
                                Quote(longPath));
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("longer than 255 bytes"), std::string::npos) << r.err;
@@ -112,13 +91,13 @@ TEST(Cli, WarningsStillWriteTheOutput) {
     const std::string mismatch =
         "Attention !: Le nombre d'esperluettes est different du nombre de clics.\n";
 
-    Result few = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+    CommandResult few = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
                                  Quote(dir + "out.sub"));
     EXPECT_EQ(few.code, 0);
     EXPECT_EQ(few.err, mismatch + mismatch);   // one line per message box
     EXPECT_EQ(ReadFileBytes(dir + "out.sub").substr(0, 13), "{0}{41}a b\r\n{");
 
-    Result many = RunGen(dir, Quote(dir + "one.txt") + " " + Quote(dir + "extra.frm") + " " +
+    CommandResult many = RunGen(dir, Quote(dir + "one.txt") + " " + Quote(dir + "extra.frm") + " " +
                                   Quote(dir + "out2.sub"));
     EXPECT_EQ(many.code, 0);
     EXPECT_EQ(many.err, mismatch);
@@ -127,7 +106,7 @@ TEST(Cli, WarningsStillWriteTheOutput) {
 
 TEST(Cli, Help) {
     std::string dir = ResetTestFrontEnd();
-    Result r = RunGen(dir, "--help");
+    CommandResult r = RunGen(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("usage: zarbel-gen LYRICS CLICKLOG OUTPUT"), std::string::npos);
@@ -142,10 +121,10 @@ TEST(Cli, FfmpegReadsTheWorkedExample) {
         GTEST_SKIP() << "ffmpeg is not installed: the subtitle-reader check is skipped";
     }
     std::string dir = ExampleFolder();
-    Result gen = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
+    CommandResult gen = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
                                  Quote(dir + "OUT.sub"));
     ASSERT_EQ(gen.code, 0);
-    Result ff = RunCommand(dir, "ffmpeg -nostdin -hide_banner -loglevel error -sub_charenc CP1252 "
+    CommandResult ff = RunCommand(dir, "ffmpeg -nostdin -hide_banner -loglevel error -sub_charenc CP1252 "
                                 "-f microdvd -i " + Quote(dir + "OUT.sub") + " " +
                                 Quote(dir + "OUT.srt"));
     EXPECT_EQ(ff.code, 0) << ff.err;

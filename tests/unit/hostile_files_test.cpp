@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <climits>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/lyrics.h"
 #include "generator/generator.h"
+#include "tests/unit/run_command.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
@@ -123,21 +123,10 @@ TEST_F(HostileFilesTest, NumbersBeyond32BitsSaturate) {
 }
 
 // zarbel-gen's arguments.
-struct CliRun {
-    int code;
-    std::string errors;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::string command = ZARBEL_GEN;
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string errors;
-    char chunk[512];
-    while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr) errors += chunk;
-    int status = pipe != nullptr ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+CommandResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
+    std::string command = Quote(ZARBEL_GEN);
+    for (const std::string& a : args) command += " " + Quote(a);
+    return RunCommand(folder, command);
 }
 
 TEST_F(HostileFilesTest, CommandLinePaths) {
@@ -181,10 +170,10 @@ TEST_F(HostileFilesTest, CommandLinePaths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CliRun run = RunCli(c.args);
-        EXPECT_EQ(run.code, c.code) << run.errors;
+        CommandResult run = RunCli(folder, c.args);
+        EXPECT_EQ(run.code, c.code) << run.err;
         if (c.code != 0) {
-            EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << run.errors;
+            EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         }
     }
     EXPECT_EQ(ReadFileBytes(pathOfLength(255)), "{0}{32}a\r\n{1}{2}|\xFD\r\n");
