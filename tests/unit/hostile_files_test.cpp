@@ -44,17 +44,15 @@ std::vector<HostileContent> HostileContents() {
 
 // Every entry is "{int}{int}" and a payload, and ends with CR LF.
 void ExpectWellFormed(const std::string& text) {
-    size_t start = 0, entries = 0;
+    size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find("\r\n", start);
         ASSERT_NE(end, std::string::npos) << "an entry without a line break at byte " << start;
         std::string entry = text.substr(start, end - start);
-        int a = 0, b = 0, consumed = 0;
-        ASSERT_EQ(std::sscanf(entry.c_str(), "{%d}{%d}%n", &a, &b, &consumed), 2) << entry.substr(0, 60);
+        int a = 0, b = 0;
+        ASSERT_EQ(std::sscanf(entry.c_str(), "{%d}{%d}", &a, &b), 2) << entry.substr(0, 60);
         start = end + 2;
-        ++entries;
     }
-    (void)entries;
 }
 
 class HostileFilesTest : public ::testing::Test {
