@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/lyrics.h"
 #include "core/messages.h"
 
@@ -106,22 +107,4 @@ int OpenWorkingFiles() {
     }
     NextSegment();
     return 0;
-}
-
-void ChooseLyricsFile(OwnerWindow owner) {
-    char picked[kPathSize] = {};
-    if (!AskLyricsFile(owner, picked, sizeof picked)) {
-        // The chooser cannot be shown at all: say so once and keep what is
-        // open, rather than showing it again without end.
-        ShowMessage(owner, kTextChooserFailed, kCaptionError);
-        return;
-    }
-    picked[kPathSize - 1] = '\0';
-    std::strcpy(app.lyricsPath, picked);
-    CloseTextStream(app.lyrics);
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
-    if (app.lyrics == nullptr) {
-        ShowMessage(owner, kTextFileUnreadable, kCaptionError);
-        EndProgram(1);
-    }
 }
