@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/lyrics.h"
 #include "core/messages.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ void SaveConfiguration() {
 }
 
 int OpenWorkingFiles() {
+    // Two names of one file would have the click log emptied over the lyrics,
+    // or a generation write over an input: nothing is opened then.
+    if (const char* clash = StartUpClashText()) {
+        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
+        return 1;
+    }
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
     if (app.clickLog == nullptr) {
         ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
@@ -110,13 +117,20 @@ int OpenWorkingFiles() {
 
 void ChooseLyricsFile(OwnerWindow owner) {
     char picked[kPathSize] = {};
-    if (!AskLyricsFile(owner, picked, sizeof picked)) {
-        // The chooser cannot be shown at all: say so once and keep what is
-        // open, rather than showing it again without end.
-        ShowMessage(owner, kTextChooserFailed, kCaptionError);
-        return;
+    for (;;) {
+        if (!AskLyricsFile(owner, picked, sizeof picked)) {
+            // The chooser cannot be shown at all: say so once and keep what is
+            // open, rather than showing it again without end.
+            ShowMessage(owner, kTextChooserFailed, kCaptionError);
+            return;
+        }
+        picked[kPathSize - 1] = '\0';
+        // The click log or the subtitle file as lyrics would be emptied or
+        // overwritten by the next click or generation: the chooser comes back.
+        Clash clash = ClashForLyrics(picked);
+        if (clash == Clash::kNone) break;
+        ShowMessage(owner, ClashText(clash), kCaptionError);
     }
-    picked[kPathSize - 1] = '\0';
     std::strcpy(app.lyricsPath, picked);
     CloseTextStream(app.lyrics);
     app.lyrics = OpenTextStream(app.lyricsPath, "r");

@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include "core/file_system.h"
+#include "core/path_names.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -169,6 +172,8 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     else if (std::strcmp(mode, "a+") == 0) binaryMode = "a+b";
     else return nullptr;
     bool update = mode[0] != 'r';
+    // A port or a printer is no file: reading one waits for ever.
+    if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
     // A folder is no file, although some systems let fopen open one.
     struct stat info;
     if (stat(path, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) return nullptr;
@@ -239,6 +244,10 @@ bool ReadLine(TextStream* s, char* buffer, int size) {
 bool AtEndOfFile(const TextStream* s) { return s->atEnd; }
 
 bool IsWritable(const TextStream* s) { return s->writable; }
+
+bool StreamIdentity(const TextStream* s, FileIdentity* identity) {
+    return IdentifyOpenFile(s->file, identity);
+}
 
 void RewindStream(TextStream* s) {
     if (s->direction == Direction::kWriting) {
