@@ -30,7 +30,6 @@ struct AppState {
     // the strip, and the byte position of the syllable the next click is for.
     bool hasPending;
     char pending[kLineSize];
-    bool hasSegment;
     char segment[kLineSize];
     size_t cursor;
 

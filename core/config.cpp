@@ -31,7 +31,7 @@ const char* PathInProgramDirectory(const char* name) {
 }
 
 void ReadPath(const char* section, const char* defaultName, char* dest, const char* iniPath) {
-    ReadProfileString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
+    ReadIniString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
     dest[kPathSize - 1] = '\0';
 }
 
@@ -88,9 +88,9 @@ int LoadConfiguration() {
 
 void SaveConfiguration() {
     const char* iniPath = PathInProgramDirectory(kIniName);
-    WriteProfileString(kLyricsSection, kKey, app.lyricsPath, iniPath);
-    WriteProfileString(kClickLogSection, kKey, app.clickLogPath, iniPath);
-    WriteProfileString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+    WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
+    WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
+    WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
 }
 
 int OpenWorkingFiles() {

@@ -12,11 +12,11 @@
 
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
-void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                       const char*) {
+void ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+                   const char*) {
     std::snprintf(dest, size, "%s", fallback);
 }
-void WriteProfileString(const char*, const char*, const char*, const char*) {}
+void WriteIniString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
 bool ProgramFilePath(char*, size_t) { return false; }
 [[noreturn]] void ExitProgram(int code) { std::exit(code); }

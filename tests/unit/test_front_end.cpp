@@ -86,8 +86,8 @@ bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
 // A small reader of the initialisation-file format, enough to check what the
 // core reads and writes: "[section]" lines, "key=value" lines, names compared
 // without case.
-void ReadProfileString(const char* section, const char* key, const char* fallback, char* dest,
-                       size_t size, const char* file) {
+void ReadIniString(const char* section, const char* key, const char* fallback, char* dest,
+                   size_t size, const char* file) {
     std::ifstream in(ProfileFile(file), std::ios::binary);
     std::string line, current;
     std::string value = fallback;
@@ -106,7 +106,7 @@ void ReadProfileString(const char* section, const char* key, const char* fallbac
     std::snprintf(dest, size, "%s", value.c_str());
 }
 
-void WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
+void WriteIniString(const char* section, const char* key, const char* value, const char* file) {
     std::string path = ProfileFile(file);
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
