@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/file_system.h"
 #include "core/front_end.h"
+#include "core/lyrics.h"
 #include "core/working_files.h"
 #include "generator/generator.h"
 
@@ -64,8 +65,9 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
 
 // Opens an input for reading into its AppState field; false after a message
 // that names the file.
-bool OpenInput(const char* what, const char* path, TextStream** stream) {
-    *stream = OpenTextStream(path, "r");
+bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyrics) {
+    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them.
+    *stream = lyrics ? OpenLyricsFile(path) : OpenTextStream(path, "r");
     if (*stream != nullptr) return true;
     PrintFileError((std::string("zarbel-gen: cannot read the ") + what).c_str(), path);
     return false;
@@ -97,8 +99,8 @@ int main(int argc, char** argv) {
     }
 
     int code = kExitUsage;
-    if (OpenInput("lyrics file", argv[1], &app.lyrics) &&
-        OpenInput("click log", argv[2], &app.clickLog)) {
+    if (OpenInput("lyrics file", argv[1], &app.lyrics, true) &&
+        OpenInput("click log", argv[2], &app.clickLog, false)) {
         if (GenerateSubtitles(kNoOwner)) {
             code = kExitWritten;
         } else {

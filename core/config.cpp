@@ -105,7 +105,7 @@ int OpenWorkingFiles() {
         ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
         return 1;
     }
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
     if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
     if (app.lyrics == nullptr) {
         ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
@@ -133,7 +133,7 @@ void ChooseLyricsFile(OwnerWindow owner) {
     }
     std::strcpy(app.lyricsPath, picked);
     CloseTextStream(app.lyrics);
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
     if (app.lyrics == nullptr) {
         ShowMessage(owner, kTextFileUnreadable, kCaptionError);
         EndProgram(1);

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "core/app_state.h"
+#include "core/click_log.h"
 #include "core/config.h"
+#include "core/lyrics.h"
 #include "core/messages.h"
 #include "core/path_names.h"
 #include "core/replacement_file.h"
@@ -217,6 +219,63 @@ TEST_F(WorkingFilesTest, TheLyricsChooserComesBackForTheClickLogOrTheSubtitleFil
     EXPECT_EQ(std::string(app.lyricsPath), dir + "in.txt");
     EXPECT_STREQ(app.segment, "&Le &so&leil");
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), "old");
+}
+
+TEST_F(WorkingFilesTest, RenamesOntoAnotherWorkingFileKeepTheOldName) {
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    app.lyrics = OpenLyricsFile("in.txt");
+    app.clickLog = OpenTextStream("clicks.frm", "a+");
+    OwnerWindow owner = reinterpret_cast<OwnerWindow>(0x42);
+    const struct {
+        bool clickLog;   // else the subtitle file
+        const char* name;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {true, "./in.txt", kTextIsLyricsFile, kCaptionErrorBang},
+        {true, "OUT.SUB/../out.sub", kTextIsSubtitleFile, kCaptionErrorBang},
+        {true, "autre.frm", nullptr, nullptr},
+        {false, "in.txt", kTextIsLyricsFile, kCaptionError},
+        {false, "clicks.frm", kTextIsClickLog, kCaptionError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frontEnd.messages.clear();
+        SetPaths("in.txt", "clicks.frm", "out.sub");
+        bool taken = c.clickLog ? RenameClickLog(owner, c.name) : RenameSubtitleFile(owner, c.name);
+        EXPECT_EQ(taken, c.text == nullptr);
+        if (c.text == nullptr) continue;
+        ASSERT_EQ(frontEnd.messages.size(), 1u);
+        EXPECT_EQ(frontEnd.messages[0].text, c.text);
+        EXPECT_EQ(frontEnd.messages[0].caption, c.caption);
+        EXPECT_EQ(frontEnd.messages[0].owner, owner);
+        EXPECT_STREQ(app.clickLogPath, "clicks.frm");
+        EXPECT_STREQ(app.subtitlePath, "out.sub");
+        EXPECT_EQ(ReadFileBytes(dir + "in.txt"), Disk(kExampleLyrics));
+        EXPECT_EQ(ReadFileBytes(dir + "clicks.frm"), Disk(kExampleClicks));
+    }
+}
+
+TEST_F(WorkingFilesTest, RestartReadsTheFileAnEditorPutInPlace) {
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    app.lyrics = OpenLyricsFile("in.txt");
+    NextSegment();
+    EXPECT_STREQ(app.segment, "&Le &so&leil");
+    TextStream* first = app.lyrics;
+    RestartLyrics();   // the same file: rewound, not reopened
+    EXPECT_EQ(app.lyrics, first);
+    EXPECT_STREQ(app.segment, "&Le &so&leil");
+    // Saved through a new file, in UTF-8, renamed over the old one.
+    WriteFileBytes(dir + "in.txt.new", "&Fr\xC3\xA8&re|&Jacques\r\n");
+    ASSERT_EQ(rename("in.txt.new", "in.txt"), 0);
+    RestartLyrics();
+    EXPECT_STREQ(app.segment, "&Fr\xE8&re");
+    // Gone altogether: the open file stays in use.
+    ASSERT_EQ(unlink("in.txt"), 0);
+    AdvanceCursor();
+    RestartLyrics();
+    EXPECT_STREQ(app.segment, "&Fr\xE8&re");
+    EXPECT_EQ(app.cursor, 0u);
 }
 
 // The generator with the example's inputs open, as "Génerer !" finds them.
