@@ -244,6 +244,9 @@ TextEncoding UseDetectedEncoding(TextStream* s) {
 bool CloseTextStream(TextStream* s) {
     if (s == nullptr) return true;
     bool ok = DrainOutput(s) && !s->failed;
+    // Flushed apart from the close: Wine's C library reports a write the
+    // disk refused at the flush, and its close then says nothing of it.
+    if (std::fflush(s->file) != 0 || std::ferror(s->file)) ok = false;
     if (std::fclose(s->file) != 0) ok = false;
     delete s;
     return ok;
