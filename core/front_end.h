@@ -18,6 +18,8 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption);
 // most 255 bytes and a terminator, into path.  Returns false only when the
 // platform cannot show the chooser at all.
 bool AskLyricsFile(OwnerWindow owner, char* path, size_t size);
+// The same for the click log to generate from (filter "Tout fichier (*.*)").
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size);
 
 // The platform's initialisation-file functions.  ReadIniString puts the
 // value, or the default when the file, section or key is missing, into dest,

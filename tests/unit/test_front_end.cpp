@@ -74,6 +74,7 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption) {
     frontEnd.messages.push_back({owner, text, caption});
 }
 
+// Both choosers answer from the one script.
 bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
     frontEnd.chooserShowings++;
     if (frontEnd.chooserBroken || frontEnd.chooserAnswers.empty()) return false;
@@ -81,6 +82,10 @@ bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
     frontEnd.chooserAnswers.pop_front();
     std::snprintf(path, size, "%s", answer.c_str());
     return true;
+}
+
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
+    return AskLyricsFile(owner, path, size);
 }
 
 // A small reader of the initialisation-file format, enough to check what the
