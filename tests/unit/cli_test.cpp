@@ -39,6 +39,13 @@ TEST(Cli, WorkedExample) {
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
 }
 
+// The text with every "$D" replaced by the scratch folder.
+std::string Expand(const std::string& text, const std::string& dir) {
+    std::string s = text;
+    for (size_t at; (at = s.find("$D")) != std::string::npos;) s.replace(at, 2, dir);
+    return s;
+}
+
 // A path of exactly n bytes under dir, in folders that exist.
 std::string PathOfLength(const std::string& dir, size_t n) {
     std::string folder = dir + "deep";
