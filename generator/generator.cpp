@@ -76,20 +76,23 @@ constexpr DigitPairs kDigitPairs;
 // The press frame of a click record: the number at its start.
 int32_t PressOf(const char* record) { return ParseInt(record); }
 
-// The release frame of a click record: its last number after a space, that
-// is a token after a space that begins with a digit, or a sign and a digit.
+// The release frame of a click record: its last number after a blank, that
+// is a token after a blank that begins with a digit, or a sign and a digit.
 int32_t ReleaseOf(const char* record) {
     // Mend: with more than two numbers (presses whose release was lost) the
     // release is the record's last number, not the second press.
-    // Mend: a record without a number after a space (a lone release, or a
+    // Mend: a record without a number after a blank (a lone release, or a
     // lone press whose space has nothing after it) is press and release at once.
+    // Mend: a tab, or several blanks, split a record as one space does (a log
+    // saved from a spreadsheet has "60<TAB>72").
     const char* last = record;
-    for (const char* space = std::strchr(record, ' '); space != nullptr;
-         space = std::strchr(space + 1, ' ')) {
-        const char* p = space + 1;
-        while (IsBlank(*p)) ++p;
-        if (*p == '+' || *p == '-') ++p;
-        if (*p >= '0' && *p <= '9') last = space + 1;
+    for (const char* p = record; *p != '\0'; ++p) {
+        if (!IsBlank(*p)) continue;
+        const char* token = p + 1;
+        while (IsBlank(*token)) ++token;
+        p = token - 1;
+        if (*token == '+' || *token == '-') ++token;
+        if (*token >= '0' && *token <= '9') last = p + 1;
     }
     return ParseInt(last);
 }
