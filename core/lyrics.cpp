@@ -43,10 +43,23 @@ void AdvanceCursor() {
     if (app.cursor < length) app.cursor++;
     while (app.cursor < length && app.segment[app.cursor] != '&') app.cursor++;
     if (app.cursor >= length) NextSegment();
+    app.steps++;
 }
 
 void RestartLyrics() {
     if (app.lyrics != nullptr) RewindStream(app.lyrics);
     app.hasPending = false;
     NextSegment();
+    app.steps = 0;
+}
+
+bool StepBackCursor() {
+    if (app.steps == 0) return false;
+    // The reader goes forward only, so it reads the file again from its start
+    // and stops one step short.  A song of a few thousand syllables takes well
+    // under a millisecond (bench/take_back_bench.cpp).
+    long target = app.steps - 1;
+    RestartLyrics();
+    while (app.steps < target) AdvanceCursor();
+    return true;
 }

@@ -11,3 +11,6 @@ void NextSegment();
 void AdvanceCursor();
 // Back to the first segment of the lyrics file.
 void RestartLyrics();
+// Back one step of AdvanceCursor, to the syllable (and the segment) the last
+// click was for, as the lyrics file reads now.  False at the song's start.
+bool StepBackCursor();
