@@ -33,7 +33,6 @@ struct AppState {
     // the strip, and the byte position of the syllable the next click is for.
     bool hasPending;
     char pending[kLineSize];
-    bool hasSegment;
     char segment[kLineSize];
     size_t cursor;
     // The cursor's steps since the lyrics' first segment: how far a take-back

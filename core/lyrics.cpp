@@ -16,14 +16,12 @@ void ReadPendingLine() {
 }  // namespace
 
 void NextSegment() {
-    app.hasSegment = false;
     if (!app.hasPending) {
         app.pending[0] = '\0';
         app.hasPending = true;
         ReadPendingLine();
     }
     std::strcpy(app.segment, app.pending);
-    app.hasSegment = true;
     char* bar = std::strchr(app.segment, '|');
     if (bar != nullptr) {
         *bar = '\0';

@@ -2,6 +2,7 @@
 #include "ui/commands.h"
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/click_log.h"
 #include "core/config.h"
 #include "core/lyrics.h"
@@ -38,9 +39,7 @@ void Restart(HWND window) {
 // before the current log is closed, so a file that cannot be read leaves
 // the log recording and nothing is generated.
 void GenerateFromChosenLog(HWND window) {
-    char path[kPathSize] = {};
-    if (!ChooseGenerateSource(window, path, sizeof path)) return;
-    if (!UseClickLogSource(window, path)) return;
+    if (!ChooseGenerateSource(window)) return;
     GenerateGuarded(window);
 }
 

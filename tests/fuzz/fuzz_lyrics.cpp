@@ -16,6 +16,24 @@ void CheckCursor() {
     Check(std::strchr(app.segment, '|') == nullptr, "a bar inside a segment");
 }
 
+// What the reader's next step depends on, besides the lyrics stream.
+struct Snapshot {
+    bool hasPending;
+    size_t cursor;
+    char pending[kLineSize];
+    char segment[kLineSize];
+    void Take() {
+        hasPending = app.hasPending;
+        cursor = app.cursor;
+        std::strcpy(pending, app.pending);
+        std::strcpy(segment, app.segment);
+    }
+    bool Same() const {
+        return hasPending == app.hasPending && cursor == app.cursor && std::strcmp(pending, app.pending) == 0 &&
+               std::strcmp(segment, app.segment) == 0;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,11 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(app.lyrics != nullptr, "cannot open the scratch file");
     NextSegment();
     CheckCursor();
+    static Snapshot before;
     for (int step = 0; step < 400; ++step) {
         if (step == 250) {
             RestartLyrics();
         } else {
+            before.Take();
             AdvanceCursor();
+            // A step that changes nothing once the file is read to its end
+            // is followed by steps that change nothing: on to the restart.
+            if (AtEndOfFile(app.lyrics) && before.Same()) step = step < 250 ? 249 : 400;
         }
         CheckCursor();
     }

@@ -1,0 +1,36 @@
+// The lyrics chooser and the chooser of the click log to generate from.
+#include "core/choosers.h"
+
+#include <cstring>
+
+#include "core/app_state.h"
+#include "core/click_log.h"
+#include "core/messages.h"
+
+void ChooseLyricsFile(OwnerWindow owner) {
+    char picked[kPathSize] = {};
+    if (!AskLyricsFile(owner, picked, sizeof picked)) {
+        // The chooser cannot be shown at all: say so once and keep what is
+        // open, rather than showing it again without end.
+        ShowMessage(owner, kTextChooserFailed, kCaptionError);
+        return;
+    }
+    picked[kPathSize - 1] = '\0';
+    std::strcpy(app.lyricsPath, picked);
+    CloseTextStream(app.lyrics);
+    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    if (app.lyrics == nullptr) {
+        ShowMessage(owner, kTextFileUnreadable, kCaptionError);
+        EndProgram(1);
+    }
+}
+
+bool ChooseGenerateSource(OwnerWindow owner) {
+    char picked[kPathSize] = {};
+    if (!AskGenerateSource(owner, picked, sizeof picked)) {
+        ShowMessage(owner, kTextChooserFailed, kCaptionError);
+        return false;
+    }
+    picked[kPathSize - 1] = '\0';
+    return UseClickLogSource(owner, picked);
+}
