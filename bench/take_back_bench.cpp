@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     std::fclose(f);
 
     std::snprintf(app.clickLogPath, sizeof app.clickLogPath, "%s", logPath.c_str());
-    app.lyrics = OpenTextStream(lyricsPath.c_str(), "r");
+    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", lyricsPath.c_str());
+    app.lyrics = OpenLyricsFile(lyricsPath.c_str());
     if (app.lyrics == nullptr || !ResetClickLog()) return 1;
     NextSegment();
     for (int i = 0; i < syllables; ++i) Click(100 + 10 * i);

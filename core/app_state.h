@@ -54,6 +54,11 @@ struct AppState {
     // The user was told that the disk refused a record; not again until a
     // record goes in whole.
     bool refusedRecordTold;
+    // A close asked for while a generation runs; done once it is over.
+    bool shutDownPending;
+
+    // The video open in the pane, so that no working file is put on it.
+    char videoPath[kPathSize];
 };
 
 extern AppState app;

@@ -8,6 +8,7 @@
 #include "core/choosers.h"
 #include "core/lyrics.h"
 #include "core/messages.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -94,12 +95,18 @@ void SaveConfiguration() {
 }
 
 int OpenWorkingFiles() {
+    // Two names of one file would have the click log emptied over the lyrics,
+    // or a generation write over an input: nothing is opened then.
+    if (const char* clash = StartUpClashText()) {
+        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
+        return 1;
+    }
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
     if (app.clickLog == nullptr) {
         ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
         return 1;
     }
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
     if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
     if (app.lyrics == nullptr) {
         ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -44,11 +45,33 @@ void AdvanceCursor() {
     app.steps++;
 }
 
-void RestartLyrics() {
+TextStream* OpenLyricsFile(const char* path) {
+    TextStream* stream = OpenTextStream(path, "r");
+    if (stream != nullptr) UseDetectedEncoding(stream);
+    return stream;
+}
+
+namespace {
+
+// The open lyrics stream from its first segment again.
+void ReadFromStart() {
     if (app.lyrics != nullptr) RewindStream(app.lyrics);
     app.hasPending = false;
     NextSegment();
     app.steps = 0;
+}
+
+}  // namespace
+
+void RestartLyrics() {
+    if (app.lyrics != nullptr && !StreamIsFile(app.lyrics, app.lyricsPath)) {
+        // A file that cannot be opened (gone, say) leaves the open one in use.
+        if (TextStream* replaced = OpenLyricsFile(app.lyricsPath)) {
+            CloseTextStream(app.lyrics);
+            app.lyrics = replaced;
+        }
+    }
+    ReadFromStart();
 }
 
 bool StepBackCursor() {
@@ -56,8 +79,10 @@ bool StepBackCursor() {
     // The reader goes forward only, so it reads the file again from its start
     // and stops one step short.  A song of a few thousand syllables takes well
     // under a millisecond (bench/take_back_bench.cpp).
+    // The stream open now is the one the clicks went through, so it is the
+    // one read again, even when an editor has since replaced the file.
     long target = app.steps - 1;
-    RestartLyrics();
+    ReadFromStart();
     while (app.steps < target) AdvanceCursor();
     return true;
 }

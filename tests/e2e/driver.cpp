@@ -317,6 +317,12 @@ int Send(char** arg) {
     return 0;
 }
 
+int Owner(char** arg) {
+    HWND owner = GetWindow(ParseHandle(arg[0]), GW_OWNER);
+    std::printf("%#llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)));
+    return 0;
+}
+
 struct Command {
     const char* name;
     int arguments;           // at least this many follow the name; more are ignored
@@ -340,6 +346,7 @@ const Command kCommands[] = {
     {"close", 1, "HWND", "post WM_CLOSE", Close},
     {"client", 1, "HWND", "client width, height and its screen origin", Client},
     {"visible", 1, "HWND", "1 or 0", Visible},
+    {"owner", 1, "HWND", "the window's owner, 0 for none", Owner},
     {"rect", 3, "HWND MSG WPARAM", "the rectangle the window writes for the message, on screen", Rect},
     {"close-box", 1, "HWND", "the screen point of the window's close box", CloseBox},
     {"send", 4, "HWND MSG WPARAM LPARAM", "SendMessage with numbers; prints the result", Send},

@@ -1,6 +1,7 @@
-// Arbitrary bytes as a lyrics file, stepped through syllable by syllable:
+// Arbitrary bytes as a lyrics file (cp1252, UTF-8 or UTF-16), stepped through syllable by syllable:
 // the cursor must always stand on a mark or at the start of its segment, and
 // never past the segment's end.
+#include <cstdio>
 #include <cstring>
 
 #include "core/app_state.h"
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = ScratchFolder() + "lyrics.txt";
     WriteScratchFile(path, data, size);
     ResetAppState();
-    app.lyrics = OpenTextStream(path.c_str(), "r");
+    // As the program opens lyrics: UTF-8 and UTF-16 through the decoder.
+    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", path.c_str());
+    app.lyrics = OpenLyricsFile(path.c_str());
     Check(app.lyrics != nullptr, "cannot open the scratch file");
     NextSegment();
     CheckCursor();

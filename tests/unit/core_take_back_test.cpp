@@ -40,7 +40,8 @@ protected:
     void Open(const std::string& lyrics) {
         ResetAppState();
         WriteFileBytes(folder + "lyrics.txt", lyrics);
-        app.lyrics = OpenTextStream((folder + "lyrics.txt").c_str(), "r");
+        std::strcpy(app.lyricsPath, (folder + "lyrics.txt").c_str());
+        app.lyrics = OpenLyricsFile(app.lyricsPath);
         ASSERT_NE(app.lyrics, nullptr);
         std::strcpy(app.clickLogPath, logPath.c_str());
         ASSERT_TRUE(ResetClickLog());
@@ -118,6 +119,19 @@ TEST_F(TakeBackTest, TakesTheLastCompleteRecordWithAnyUnreleasedPressAfterIt) {
     WriteFileBytes(logPath, "1 2\r\n5\r\n6 7 8\r\n");
     ASSERT_TRUE(TakeBack());
     EXPECT_EQ(ReadFileBytes(logPath), "1 2\r\n5\r\n");
+}
+
+TEST_F(TakeBackTest, ReadsAgainTheLyricsTheClicksWentThrough) {
+    Open("&Ka&ra|&o&ke\n");
+    Click(1, 2);
+    Click(3, 4);
+    Click(5, 6);
+    // An editor saves through a new file and renames it over the old one.
+    WriteFileBytes(folder + "saved.txt", "&x&y&z&w\n");
+    ASSERT_EQ(std::rename((folder + "saved.txt").c_str(), app.lyricsPath), 0);
+    ASSERT_TRUE(TakeBack());
+    EXPECT_EQ(std::string(app.segment), "&o&ke");
+    EXPECT_EQ(app.cursor, 0u);
 }
 
 TEST_F(TakeBackTest, DoesNothingWhen) {
