@@ -67,6 +67,7 @@ TEST(PathNamesTest, DevicesUnderEveryName) {
         {"COM1", true}, {"com9", true}, {"LPT1", true}, {"lpt9", true}, {"AUX", true},
         {"prn", true}, {"C:\\dossier\\COM1", true}, {"COM1.txt", true}, {"COM1 .frm", true},
         {"COM1:", true}, {"D:/x/aux.log", true}, {"COM\xB9", true},   // COM¹
+        {"\\\\.\\pipe\\x", true}, {"//./PhysicalDrive0", true}, {"\\\\?\\C:\\a.txt", false},
         {"NUL", false}, {"nul.txt", false}, {"COM0", false}, {"COM10", false}, {"LPT", false},
         {"COM1x", false}, {"XCOM1", false}, {"CON1", false}, {"C:\\COM1\\a.txt", false},
         {"Zarbel.frm", false}, {"", false},
