@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -341,6 +342,21 @@ TEST_F(GenerateSafelyTest, AWriteThatFailsKeepsThePreviousFile) {
     EXPECT_TRUE(GenerateSubtitles(owner));
     EXPECT_TRUE(frontEnd.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_NE(access("out.sub.tmp", F_OK), 0);
+}
+
+TEST_F(GenerateSafelyTest, ALinkStaysALinkAndItsFileGetsTheNewVersion) {
+    mkdir("elsewhere", 0755);
+    WriteFileBytes(dir + "elsewhere/real.sub", "old");
+    ASSERT_EQ(symlink("elsewhere/real.sub", "out.sub"), 0);
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    struct stat info;
+    ASSERT_EQ(lstat("out.sub", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFileBytes(dir + "elsewhere/real.sub"), Disk(kExampleOutput));
+    EXPECT_NE(access("elsewhere/real.sub.tmp", F_OK), 0);
     EXPECT_NE(access("out.sub.tmp", F_OK), 0);
 }
 
