@@ -165,11 +165,23 @@ convert_video() {  # OUTPUT
   total=$(source_frames)
   [[ "$total" =~ ^[0-9]+$ ]] || total=0
   read -r w h <<<"$(picture_size)"
-  local vcodec=(-c:v msvideo1 -pix_fmt rgb555le -vf "scale=$w:$h,setsar=1"
+  # Where each picture goes: an AVI has no time stamps, its n-th picture is
+  # shown in the n-th time slot, so an AVI source's pictures are numbered
+  # in the order they come out of the decoder (the stamps ffmpeg makes up for
+  # packed B-frames would put some two slots late).  Other files carry time
+  # stamps: each picture goes in the slot of its stamp at the source's rate,
+  # a slot with no picture (a leading delay, a gap) is left empty, which the
+  # player shows as the picture before, and no picture is doubled.
+  local filter="scale=$w:$h,setsar=1" timing=(-r "$RATE" -fps_mode vfr)
+  if [[ "$FORMAT" == avi ]]; then
+    filter="setpts=N/(FRAME_RATE*TB),$filter"
+    timing=(-r "$RATE" -fps_mode passthrough)
+  fi
+  local vcodec=(-c:v msvideo1 -pix_fmt rgb555le -vf "$filter"
                 # Every picture a key frame: the player draws a still after a
                 # seek from that frame alone, and a difference frame alone is
                 # a mix of two pictures.
-                -keyint_min 0)
+                -keyint_min 0 "${timing[@]}")
   if [[ "$FORMAT" == avi ]] && [[ "$V_CODEC" =~ ^(msvideo1|cinepak|msrle)$ ]]; then
     vcodec=(-c:v copy)   # only the sound needs converting
     w=$V_WIDTH h=$V_HEIGHT
@@ -181,11 +193,8 @@ convert_video() {  # OUTPUT
   fi
   echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $total frames) into $out (${w}x$h)"
   local start=$SECONDS done=0
-  # A picture on every time slot of the source's own rate: "cfr" at that
-  # rate keeps each picture in its slot (B-frames and packed frames come out
-  # in display order) and fills a leading delay from the first picture.
   ffmpeg -nostdin -y -v error -nostats -progress pipe:1 -i "$VIDEO" -map "0:$V_INDEX" "${vcodec[@]}" \
-      -r "$RATE" -fps_mode cfr "${audio[@]}" -f avi "$part" 2>"$log" |
+      "${audio[@]}" -f avi "$part" 2>"$log" |
     while IFS='=' read -r key value; do
       [ "$key" = frame ] || continue
       done=$value
@@ -209,10 +218,7 @@ convert_video() {  # OUTPUT
   local frames seconds=$((SECONDS - start))
   frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$out")
   size=$(stat -c %s "$out")
-  echo "Converted in $(fmt_time "$seconds"): $frames frames ($total in the source), $((size / 1048576)) MB."
-  if [ "$total" -gt 0 ] && [ "$frames" != "$total" ]; then
-    echo "  The source's leading delay or a gap in it gave $((frames - total)) frames more (or fewer, when negative)."
-  fi
+  echo "Converted in $(fmt_time "$seconds"): $frames frames of ${w}x$h at $RATE fps, $(( (size + 524288) / 1048576 )) MB."
 }
 
 SONG_AVI="$FOLDER/$BASE.avi"
