@@ -196,6 +196,11 @@ convert_video() {  # OUTPUT
   ffmpeg -nostdin -y -v error -nostats -progress pipe:1 -i "$VIDEO" -map "0:$V_INDEX" "${vcodec[@]}" \
       "${audio[@]}" -f avi "$part" 2>"$log" |
     while IFS='=' read -r key value; do
+      # The source's header may count a few more pictures than it holds.
+      if [ "$key" = progress ] && [ "$value" = end ]; then
+        printf '\r  100 %%  %d/%d frames, 0:00 left ' "$done" "$done"
+        continue
+      fi
       [ "$key" = frame ] || continue
       done=$value
       [ "$total" -gt 0 ] || continue
