@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include "core/file_system.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ bool IdentityOfHandle(HANDLE handle, FileIdentity* identity) {
 }  // namespace
 
 FileKind KindOfFile(const char* path) {
+    // Devices are behind every folder, whether or not the system's
+    // attributes show them: NUL, COM1, LPT1...
+    if (IsDeviceName(path, PathStyle::kWindows) || IsNullDevice(path, "", PathStyle::kWindows))
+        return FileKind::kOther;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kMissing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
