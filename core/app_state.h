@@ -13,6 +13,15 @@ constexpr size_t kRecordSize = 256;    // a click-log record, terminator include
 // its terminator must still fit the 256-byte directory buffer.
 constexpr size_t kMaxDirectoryLength = kPathSize - 11;
 
+// What the open video tells about time: rate/scale frames per second (0/0
+// when unknown) and the picture size (0 when unknown).
+struct VideoTiming {
+    uint32_t rate;
+    uint32_t scale;
+    uint32_t width;
+    uint32_t height;
+};
+
 struct AppState {
     // The program directory, followed by at most one file name written at
     // appendPoint, so that the buffer holds one full path at a time.
@@ -41,6 +50,11 @@ struct AppState {
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.
     bool generating;
+
+    // For the subtitle file's times: the open video, and the lag offset in
+    // frames added to every press and release that the generator reads.
+    VideoTiming video;
+    int32_t lagOffset;
 };
 
 extern AppState app;

@@ -14,3 +14,5 @@ constexpr const char* kTextVideoUnreadable = "Impossible d'ouvrir la vidéo";
 constexpr const char* kTextDirectoryTooLong = "Le dossier du programme est trop long (245 caractères au plus).";
 constexpr const char* kTextNoProgramPath = "Impossible de trouver le dossier du programme.";
 constexpr const char* kTextChooserFailed = "Impossible d'afficher le sélecteur de fichiers.";
+constexpr const char* kTextNoFrameRate =
+    "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";

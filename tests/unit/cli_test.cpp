@@ -48,7 +48,7 @@ std::string Expand(const std::string& text, const std::string& dir) {
 
 TEST(Cli, ExitCodesAndMessages) {
     const FailureCase cases[] = {
-        {"no argument", "", 2, "usage: zarbel-gen LYRICS CLICKLOG OUTPUT\n"},
+        {"no argument", "", 2, "usage: zarbel-gen [--format frames|ass|srt|lrc]"},
         {"two arguments", "'$Din.txt' '$Dclicks.frm'", 2, "usage: zarbel-gen"},
         {"four arguments", "'$Din.txt' '$Dclicks.frm' '$Dout.sub' x", 2, "usage: zarbel-gen"},
         {"missing lyrics", "'$Dnone.txt' '$Dclicks.frm' '$Dout.sub'", 2,
@@ -109,7 +109,7 @@ TEST(Cli, Help) {
     CommandResult r = RunGen(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("usage: zarbel-gen LYRICS CLICKLOG OUTPUT"), std::string::npos);
+    EXPECT_NE(r.out.find("[--offset N] LYRICS CLICKLOG OUTPUT"), std::string::npos);
     EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);   // UTF-8 on the terminal
     EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
 }
