@@ -112,7 +112,8 @@ AviStatus ParseAviHeader(const unsigned char* bytes, size_t size, AviHeader* hea
     Chunk hdrl;
     bool found = false;
     while (!found && top.Next(&hdrl)) found = IsList(hdrl, "hdrl");
-    if (!found) return top.cut ? AviStatus::kCutShort : AviStatus::kNotAvi;
+    // Without its header list, an AVI that ends before its form's end was cut.
+    if (!found) return top.cut || formEnd > size ? AviStatus::kCutShort : AviStatus::kNotAvi;
 
     ChunkWalk walk{hdrl.data + 4, hdrl.data + hdrl.size};
     Chunk c;

@@ -49,20 +49,6 @@ inline size_t PlainBytes(const unsigned char* bytes, size_t count) {
     return plain;
 }
 
-// memcpy for the few bytes of a usual line, without a call: two overlapping
-// copies of a fixed size write exactly the count bytes.
-inline void CopyBytes(char* to, const unsigned char* from, size_t count) {
-    if (count >= 8 && count <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count > 16 && count <= 32) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + count - 16, from + count - 16, 16);
-    } else {
-        std::memcpy(to, from, count);
-    }
-}
-
 enum class Direction { kNone, kReading, kWriting };
 
 }  // namespace
@@ -212,7 +198,7 @@ bool ReadLine(TextStream* s, char* buffer, int size) {
         size_t available = s->inEnd - s->inStart;
         size_t limit = available < room ? available : room;
         size_t plain = PlainBytes(from, limit);
-        CopyBytes(buffer + count, from, plain);
+        std::memcpy(buffer + count, from, plain);
         count += static_cast<int>(plain);
         s->inStart += plain;
         if (plain == limit) continue;
@@ -284,14 +270,7 @@ bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
 bool WriteLine(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable) return false;
     StartWriting(s);
-    if (s->outLength + count + 2 <= kBufferSize) {
-        std::memcpy(s->outBuffer + s->outLength, bytes, count);
-        s->outBuffer[s->outLength + count] = '\r';
-        s->outBuffer[s->outLength + count + 1] = '\n';
-        s->outLength += count + 2;
-        return true;
-    }
-    return PutPlain(s, bytes, count) && PutRaw(s, '\r') && PutRaw(s, '\n');
+    return PutPlain(s, bytes, count) && PutPlain(s, "\r\n", 2);
 }
 
 bool WriteText(TextStream* s, const char* text) { return WriteBytes(s, text, std::strlen(text)); }

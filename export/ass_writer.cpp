@@ -27,14 +27,16 @@ void AppendTag(std::string* out, const char* tag, int64_t centiseconds) {
     *out += text;
 }
 
-// Text as ASS shows it: a brace would open an override block and a
-// backslash could make a line break, so they are escaped.
+// Text as ASS shows it: a brace would open an override block, so it is
+// escaped; a backslash could join what follows it (N, n, h, or the brace of
+// the next tag), so a word joiner (U+2060, drawn as nothing) follows it.
 void AppendAssText(std::string* out, const char* text, size_t length) {
     std::string shown;
     AppendShownText(&shown, text, length);
     for (char c : shown) {
-        if (c == '{' || c == '}' || c == '\\') out->push_back('\\');
+        if (c == '{' || c == '}') out->push_back('\\');
         out->push_back(c);
+        if (c == '\\') *out += "\xE2\x81\xA0";
     }
 }
 
