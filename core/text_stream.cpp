@@ -49,6 +49,20 @@ inline size_t PlainBytes(const unsigned char* bytes, size_t count) {
     return plain;
 }
 
+// memcpy for the few bytes of a usual line, without a call: two overlapping
+// copies of a fixed size write exactly the count bytes.
+inline void CopyBytes(char* to, const unsigned char* from, size_t count) {
+    if (count >= 8 && count <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count > 16 && count <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else {
+        std::memcpy(to, from, count);
+    }
+}
+
 enum class Direction { kNone, kReading, kWriting };
 
 }  // namespace
@@ -198,7 +212,7 @@ bool ReadLine(TextStream* s, char* buffer, int size) {
         size_t available = s->inEnd - s->inStart;
         size_t limit = available < room ? available : room;
         size_t plain = PlainBytes(from, limit);
-        std::memcpy(buffer + count, from, plain);
+        CopyBytes(buffer + count, from, plain);
         count += static_cast<int>(plain);
         s->inStart += plain;
         if (plain == limit) continue;
@@ -287,7 +301,7 @@ inline bool IsDigit(unsigned char c) { return static_cast<unsigned char>(c - '0'
 
 }  // namespace
 
-int32_t ParseInt(const char* text) {
+int32_t ParseIntEnd(const char* text, const char** end) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
@@ -300,5 +314,11 @@ int32_t ParseInt(const char* text) {
         value = value * 10 + (*p - '0');
         if (value > limit) value = limit;   // saturate, never overflow
     }
+    *end = reinterpret_cast<const char*>(p);
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t ParseInt(const char* text) {
+    const char* end = nullptr;
+    return ParseIntEnd(text, &end);
 }

@@ -48,43 +48,46 @@ const char* Find(const char* from, const char* to, char c) {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The release frame of a click record: its last number after a space, that
-// is a token after a space that begins with a digit, or a sign and a digit.
-int32_t ReleaseOf(const char* record) {
-    // Mend: with more than two numbers (presses whose release was lost) the
-    // release is the record's last number, not the second press.
-    // Mend: a record without a number after a space (a lone release, or a
-    // lone press whose space has nothing after it) is press and release at once.
-    const char* last = record;
-    for (const char* space = std::strchr(record, ' '); space != nullptr;
-         space = std::strchr(space + 1, ' ')) {
-        const char* p = space + 1;
-        while (IsBlank(*p)) ++p;
-        if (*p == '+' || *p == '-') ++p;
-        if (*p >= '0' && *p <= '9') last = space + 1;
-    }
-    return ParseInt(last);
-}
-
-// The current click's numbers, read from its record once each.
 // The offset is added before any rule; without one the number is as read.
 inline int32_t Shifted(const SpanReader* r, int32_t frame) {
     return r->offset == 0 ? frame : ToFrame(static_cast<int64_t>(frame) + r->offset);
 }
 
-inline int32_t Press(SpanReader* r) {
-    if (!r->pressKnown) {
-        r->press = Shifted(r, ParseInt(r->record));
-        r->pressKnown = true;
+// A click record's press, the number at its start, and its release: its
+// last number after a space, that is a token after a space that begins with
+// a digit, or a sign and a digit.  One pass over the record.
+void ParseClick(SpanReader* r) {
+    // Mend: with more than two numbers (presses whose release was lost) the
+    // release is the record's last number, not the second press.
+    // Mend: a record without a number after a space (a lone release, or a
+    // lone press whose space has nothing after it) is press and release at once.
+    const char* p = nullptr;
+    int32_t press = ParseIntEnd(r->record, &p);
+    int32_t release = press;
+    // The press holds no space, so the release's tokens come after it; a
+    // space before the press gives the press itself again.
+    for (; *p != '\0'; ++p) {
+        if (*p != ' ') continue;
+        const char* q = p + 1;
+        while (IsBlank(*q)) ++q;
+        if (*q == '+' || *q == '-') ++q;
+        if (*q < '0' || *q > '9') continue;
+        release = ParseIntEnd(p + 1, &p);
+        --p;   // the byte after the number is looked at next
     }
+    r->press = Shifted(r, press);
+    r->release = Shifted(r, release);
+    r->parsed = true;
+}
+
+// The current click's numbers, read from its record once.
+inline int32_t Press(SpanReader* r) {
+    if (!r->parsed) ParseClick(r);
     return r->press;
 }
 
 inline int32_t Release(SpanReader* r) {
-    if (!r->releaseKnown) {
-        r->release = Shifted(r, ReleaseOf(r->record));
-        r->releaseKnown = true;
-    }
+    if (!r->parsed) ParseClick(r);
     return r->release;
 }
 
@@ -92,8 +95,7 @@ inline int32_t Release(SpanReader* r) {
 // or an error) leaves the record, and so the current click, as it was.
 void ReadClick(SpanReader* r) {
     if (ReadLine(r->clicks, r->record, static_cast<int>(kRecordSize))) {
-        r->pressKnown = false;
-        r->releaseKnown = false;
+        r->parsed = false;
     }
 }
 
@@ -144,8 +146,7 @@ void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds
     r->offset = offset;
     r->finished = false;
     std::memcpy(r->record, kStandInRecord, sizeof kStandInRecord);
-    r->pressKnown = false;
-    r->releaseKnown = false;
+    r->parsed = false;
     ReadClick(r);
     r->lineStart = ToFrame(static_cast<int64_t>(Press(r)) - kFirstLead);
     if (r->lineStart < 0) r->lineStart = 0;

@@ -49,8 +49,7 @@ struct SpanReader {
     // The current click, kept as its record; its numbers are read from it
     // only where they count.
     char record[kRecordSize];
-    bool pressKnown;
-    bool releaseKnown;
+    bool parsed;
     int32_t press;
     int32_t release;
     // The line pass's S and E.
