@@ -39,7 +39,6 @@ struct AppState {
     // the strip, and the byte position of the syllable the next click is for.
     bool hasPending;
     char pending[kLineSize];
-    bool hasSegment;
     char segment[kLineSize];
     size_t cursor;
 
@@ -50,6 +49,11 @@ struct AppState {
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.
     bool generating;
+    // A close asked for while a generation runs; done once it is over.
+    bool shutDownPending;
+
+    // The video open in the pane, so that no working file is put on it.
+    char videoPath[kPathSize];
 
     // For the subtitle file's times: the open video, and the lag offset in
     // frames added to every press and release that the generator reads.

@@ -18,14 +18,16 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption);
 // most 255 bytes and a terminator, into path.  Returns false only when the
 // platform cannot show the chooser at all.
 bool AskLyricsFile(OwnerWindow owner, char* path, size_t size);
+// The same for the click log to generate from (filter "Tout fichier (*.*)").
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size);
 
-// The platform's initialisation-file functions.  ReadProfileString puts the
+// The platform's initialisation-file functions.  ReadIniString puts the
 // value, or the default when the file, section or key is missing, into dest,
 // cut to size-1 bytes and a terminator.
-void ReadProfileString(const char* section, const char* key, const char* fallback,
-                       char* dest, size_t size, const char* file);
-void WriteProfileString(const char* section, const char* key, const char* value,
-                        const char* file);
+void ReadIniString(const char* section, const char* key, const char* fallback,
+                   char* dest, size_t size, const char* file);
+void WriteIniString(const char* section, const char* key, const char* value,
+                    const char* file);
 
 // The process's whole command line, as 8-bit text.
 const char* ProcessCommandLine();

@@ -1,12 +1,11 @@
-// The open-file choosers that cannot be left without a choice: the lyrics
-// file (the front end's AskLyricsFile) and the click log to generate from.
+// The open-file choosers that cannot be left without a choice: the front
+// end's AskLyricsFile and AskGenerateSource.
 #include <windows.h>
 #include <commdlg.h>
 
 #include <cstring>
 
 #include "core/front_end.h"
-#include "core/messages.h"
 #include "dialogs/dialogs.h"
 
 namespace {
@@ -73,8 +72,6 @@ bool AskLyricsFile(OwnerWindow owner, char* path, size_t size) {
     return ChooseUntilPicked(static_cast<HWND>(owner), kLyricsFilter, lyricsChooserBuffer, path, size);
 }
 
-bool ChooseGenerateSource(HWND owner, char* path, size_t size) {
-    if (ChooseUntilPicked(owner, kGenerateFilter, generateChooserBuffer, path, size)) return true;
-    MessageBoxA(owner, kTextChooserFailed, kCaptionError, MB_OK);
-    return false;
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
+    return ChooseUntilPicked(static_cast<HWND>(owner), kGenerateFilter, generateChooserBuffer, path, size);
 }

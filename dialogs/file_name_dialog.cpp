@@ -1,8 +1,8 @@
 // The file-name dialog: a new name for the subtitle file or the click log.
-#include <cstring>
 
 #include "core/app_state.h"
 #include "core/click_log.h"
+#include "core/working_files.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
 
@@ -61,13 +61,14 @@ INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
                                      MAKEINTRESOURCEA(IDD_FILE_NAME), owner, FileNameDialogProc,
                                      reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) return result;   // Cancel changes no name and no stream
+    // Taken once the dialog is gone, so that a refusal is told over the main
+    // window; a name that is already another working file keeps the old one.
     if (target == FileNameTarget::kSubtitleFile) {
         // Opened only at the next generation.
-        std::strcpy(app.subtitlePath, request.typed);
+        RenameSubtitleFile(owner, request.typed);
     } else {
-        // Taken once the dialog is gone, so that a failure is told over the
-        // main window.  The same name keeps the clicks recorded so far; a new
-        // name that cannot be opened keeps the old name and the old log.
+        // The same name keeps the clicks recorded so far; a new name that
+        // cannot be opened keeps the old name and the old log.
         RenameClickLog(owner, request.typed);
     }
     return result;

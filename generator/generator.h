@@ -9,7 +9,9 @@
 
 // Reads the lyrics stream and the click-log stream of AppState from their
 // starts and writes the subtitle file at the subtitle path, in the format
-// that its name asks for.  Returns true when the subtitle file was written.
+// that its name asks for.  Returns true when the subtitle file was written;
+// otherwise the user has been told, and the previous subtitle file is as it
+// was.
 bool GenerateSubtitles(OwnerWindow owner);
 // The same in the format given.
 bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format);

@@ -4,6 +4,8 @@
 
 #include <vfw.h>
 
+#include <cstring>
+
 
 #include "core/app_state.h"
 #include "core/avi_header.h"
@@ -57,6 +59,9 @@ int OpenVideo(HWND mainWindow) {
     if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
+    // Known to the core, which keeps every working file off it.
+    std::memcpy(app.videoPath, videoChooserBuffer, sizeof app.videoPath);
+    app.videoPath[sizeof app.videoPath - 1] = '\0';
     ShowWindow(Pane(), SW_SHOW);
     InvalidateRect(mainWindow, nullptr, FALSE);
     UpdateWindow(mainWindow);

@@ -2,10 +2,6 @@
 // functions, the command line and the end of the process.
 #include <windows.h>
 
-// <windows.h> maps this name to WriteProfileStringA (win.ini); the core's
-// operation of the same name is meant here.
-#undef WriteProfileString
-
 #include <cstdlib>
 
 #include "core/front_end.h"
@@ -14,13 +10,13 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption) {
     MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
 }
 
-void ReadProfileString(const char* section, const char* key, const char* fallback,
-                       char* dest, size_t size, const char* file) {
+void ReadIniString(const char* section, const char* key, const char* fallback,
+                   char* dest, size_t size, const char* file) {
     GetPrivateProfileStringA(section, key, fallback, dest, static_cast<DWORD>(size), file);
 }
 
-void WriteProfileString(const char* section, const char* key, const char* value,
-                        const char* file) {
+void WriteIniString(const char* section, const char* key, const char* value,
+                    const char* file) {
     WritePrivateProfileStringA(section, key, value, file);
 }
 

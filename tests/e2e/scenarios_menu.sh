@@ -21,8 +21,14 @@ choose_menu() {  # TITLE KEY...
   shift
   local g=($(client_geometry "$MAIN")) popup
   local x=$((g[2] + $(menu_title_offset "$title")))
-  click_point "$x" $((g[3] - 10))
-  popup=$(drv wait '#32768' - 3000) || { fail "the menu '$title' did not drop down"; return 1; }
+  # Wine may take a click on the bar just after a dialog has closed as the
+  # one that gives the window back its activation; a user clicks again.
+  local try
+  for try in 1 2 3; do
+    click_point "$x" $((g[3] - 10))
+    popup=$(drv wait '#32768' - 1500) && break
+  done
+  [ -n "$popup" ] || { fail "the menu '$title' did not drop down"; return 1; }
   # The drop-down opens under its title: its left edge just left of the click.
   local left
   left=$(drv find '#32768' - | awk -F'\t' -v h="$popup" '$1 == h { split($5, r, " "); print r[1] }')

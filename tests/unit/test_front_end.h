@@ -21,7 +21,7 @@ struct ProgramEnded {
 
 struct TestFrontEnd {
     std::vector<RecordedMessage> messages;
-    std::deque<std::string> chooserAnswers;   // paths the lyrics chooser returns, in order
+    std::deque<std::string> chooserAnswers;   // paths the choosers return, in order
     int chooserShowings = 0;
     bool chooserBroken = false;               // the platform cannot show it
     std::string commandLine = "\"C:\\Outils\\prog.exe\"";

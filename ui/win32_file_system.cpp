@@ -1,0 +1,53 @@
+// The core's file-system routines on Windows: file identity is the volume
+// serial number and the file index, which links and other spellings share.
+#include <windows.h>
+
+#include <io.h>
+
+#include "core/file_system.h"
+
+namespace {
+
+bool IdentityOfHandle(HANDLE handle, FileIdentity* identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+}  // namespace
+
+FileKind KindOfFile(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kMissing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::kOther;
+    return FileKind::kRegular;
+}
+
+bool IdentifyPath(const char* path, FileIdentity* identity) {
+    // No access asked, every sharing allowed: only the file's information is
+    // read, and a file another program holds open is looked at all the same.
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool ok = IdentityOfHandle(handle, identity);
+    CloseHandle(handle);
+    return ok;
+}
+
+bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
+    intptr_t handle = _get_osfhandle(_fileno(file));
+    if (handle == -1) return false;
+    return IdentityOfHandle(reinterpret_cast<HANDLE>(handle), identity);
+}
+
+bool CurrentFolder(char* folder, size_t size) {
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), folder);
+    return length != 0 && length < size;
+}
+
+bool PutFileInPlace(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
