@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cp1252.h"
+#include "core/unicode_text.h"
 #include "core/front_end.h"
 
 void PrintError(const char* text) {

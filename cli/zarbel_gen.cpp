@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::memcpy(app.subtitlePath, output, std::strlen(output) + 1);
+    // The exports read the lyrics' own characters from it, as the program does.
+    if (std::strlen(lyricsPath) < sizeof app.lyricsPath)
+        std::memcpy(app.lyricsPath, lyricsPath, std::strlen(lyricsPath) + 1);
     const Argument arguments[3] = {{"LYRICS", lyricsPath}, {"CLICKLOG", clicksPath}, {"OUTPUT", output}};
     if (!IsReadableTwice("lyrics file", lyricsPath) || !IsReadableTwice("click log", clicksPath) ||
         !AreThreeFiles(arguments)) {

@@ -44,7 +44,7 @@ void ReadPath(const char* section, const char* defaultName, char* dest, const ch
 // give 0.
 void ReadLagOffset(const char* iniPath) {
     char value[32];
-    ReadProfileString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
     app.lagOffset = ParseInt(value);
 }

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "core/unicode_text.h"
 #include "export/export_writers.h"
+#include "export/lyrics_characters.h"
 #include "generator/spans.h"
 
 namespace {
@@ -36,6 +38,20 @@ int64_t UnitsOf(SubtitleFormat format) {
     }
 }
 
+// The characters of the lyrics file for this line, when it has its own and
+// they are this line's (one for each byte, each the character of that byte
+// or one that cp1252 cannot hold); nullptr otherwise.
+const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, bool open,
+                             uint32_t* codes) {
+    if (!open) return nullptr;
+    size_t count = ReadLyricsCharacters(file, codes, kLineSize - 1);
+    if (count != spans.length) return nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        if (Cp1252Of(codes[i]) != static_cast<unsigned char>(spans.text[i])) return nullptr;
+    }
+    return codes;
+}
+
 }  // namespace
 
 SubtitleFormat FormatOfPath(const char* path) {
@@ -63,7 +79,8 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
 }
 
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video,
-                 TextStream* lyrics, TextStream* clicks, int32_t offset, OwnerWindow owner) {
+                 TextStream* lyrics, const char* lyricsPath, TextStream* clicks, int32_t offset,
+                 OwnerWindow owner) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
@@ -71,11 +88,17 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     StartSpans(&reader, lyrics, clicks, SpanKinds::kBoth, offset, owner);
     LineSpans spans;
     KaraokeLine line;
+    // Lyrics in UTF-8 or UTF-16 are read again beside the stream, so that
+    // what cp1252 cannot hold reaches the export as it was typed.
+    LyricsCharacters file;
+    bool open = OpenLyricsCharacters(lyricsPath, &file);
+    uint32_t codes[kLineSize];
     if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
     long cues = 0;
     LrcState lrc = {false, 0};
     while (NextLineSpans(&reader, &spans)) {
-        if (!MakeKaraokeLine(spans, base, &line)) continue;
+        const uint32_t* characters = CharactersOf(spans, &file, open, codes);
+        if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
         switch (format) {
         case SubtitleFormat::kAss: WriteAssEvent(out, line); break;
         case SubtitleFormat::kSrt: WriteSrtCue(out, line, ++cues); break;
@@ -84,4 +107,5 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
         }
     }
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
+    if (open) CloseLyricsCharacters(&file);
 }

@@ -18,6 +18,8 @@ bool ParseFormatName(const char* name, SubtitleFormat* format);
 
 // Writes the export from the lyrics and the click log, both at their starts,
 // read once; the mismatch messages are the line pass's.  video's rate must be
-// usable.
+// usable.  lyricsPath names the lyrics stream's file, whose own characters
+// are written where it is UTF-8 or UTF-16 ("" for none).
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video,
-                 TextStream* lyrics, TextStream* clicks, int32_t offset, OwnerWindow owner);
+                 TextStream* lyrics, const char* lyricsPath, TextStream* clicks, int32_t offset,
+                 OwnerWindow owner);

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
-#include "core/cp1252.h"
+#include "core/unicode_text.h"
 
-bool MakeKaraokeLine(const LineSpans& spans, const TimeBase& base, KaraokeLine* line) {
+bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base,
+                     KaraokeLine* line) {
+    line->text = spans.text;
+    line->codes = codes;
     line->start = FrameTime(base, spans.start);
     line->end = FrameTime(base, spans.end);
     // Choice: decided on the rounded times, which also drops an entry that
@@ -49,10 +52,10 @@ bool MakeKaraokeLine(const LineSpans& spans, const TimeBase& base, KaraokeLine* 
     return true;
 }
 
-void AppendShownText(std::string* out, const char* text, size_t length) {
-    size_t from = out->size();
-    AppendCp1252AsUtf8(out, text, length);
-    for (size_t i = from; i < out->size(); ++i) {
-        if (static_cast<unsigned char>((*out)[i]) < 0x20) (*out)[i] = ' ';
+void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length) {
+    const uint32_t* codes = line.codes != nullptr ? line.codes + (text - line.text) : nullptr;
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t code = codes != nullptr ? codes[i] : CodeOfCp1252(static_cast<unsigned char>(text[i]));
+        AppendUtf8(out, code < 0x20 ? ' ' : code);
     }
 }

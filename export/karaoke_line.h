@@ -23,6 +23,10 @@ struct KaraokePiece {
 struct KaraokeLine {
     int64_t start;
     int64_t end;
+    // The line's text, and when the lyrics file has them, its own
+    // characters, one for each byte of text; nullptr when the bytes are all.
+    const char* text;
+    const uint32_t* codes;
     size_t pieceCount;
     // A line piece of at most 1023 bytes has fewer pieces than bytes, plus
     // one row break for each '|'.
@@ -30,9 +34,10 @@ struct KaraokeLine {
 };
 
 // False when the line gives no event: its entry does not end after it starts
-// (readers drop such a cue).
-bool MakeKaraokeLine(const LineSpans& spans, const TimeBase& base, KaraokeLine* line);
+// (readers drop such a cue).  codes as in KaraokeLine.
+bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base,
+                     KaraokeLine* line);
 
-// The text for a reader: UTF-8, each byte below 0x20 (a lone CR, a tab) as a
-// space, since none of the formats has a use for them inside a row.
-void AppendShownText(std::string* out, const char* text, size_t length);
+// Text of the line for a reader: UTF-8, each character below 0x20 (a lone CR,
+// a tab) as a space, since none of the formats has a use for them in a row.
+void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length);

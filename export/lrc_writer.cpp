@@ -43,7 +43,7 @@ void WriteLrcLine(TextStream* out, const KaraokeLine& line, LrcState* state) {
                 row += "<" + LrcTime(piece.start) + ">";
                 lastEnd = piece.end;
             }
-            AppendShownText(&row, piece.text, piece.length);
+            AppendShownText(&row, line, piece.text, piece.length);
         }
         if (lastEnd >= 0) row += "<" + LrcTime(lastEnd) + ">";
         text += row + "\n";

@@ -36,7 +36,7 @@ void WriteSrtCue(TextStream* out, const KaraokeLine& line, long number) {
             endRow();
             row.clear();
         } else {
-            AppendShownText(&row, piece.text, piece.length);
+            AppendShownText(&row, line, piece.text, piece.length);
         }
     }
     endRow();

@@ -54,7 +54,8 @@ export_ass_from_program() {
   check_eq "$(head -c 16 "$APP_DIR/song.ass" | od -An -c | tr -s ' ')" " 357 273 277 [ S c r i p t I n f o ]" "the file's start"
   check_eq "$(grep -c '^PlayResX: 320' "$APP_DIR/song.ass")" "1" "the video's width in the script"
   check_eq "$(grep -c '^Dialogue: ' "$APP_DIR/song.ass")" "2" "Dialogue lines"
-  check_eq "$(grep -c '\\N{\\kf[0-9]*}o{\\kf[0-9]*}ké' "$APP_DIR/song.ass")" "1" "the split line's second row, in UTF-8"
+  check_eq "$(grep -c '\\N{\\kf[0-9]*}o' "$APP_DIR/song.ass")" "1" "the split line's second row"
+  check_eq "$(grep -c '{\\kf[0-9]*}ké' "$APP_DIR/song.ass")" "1" "é in UTF-8"
 
   # Zarbel.out again: the frame-numbered file, as zarbel-gen writes it.
   name_subtitle_file "$APP_DIR/Zarbel.out" || return

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/lyrics.h"
 #include "core/messages.h"
 #include "export/export.h"
 #include "export/time_base.h"
@@ -28,14 +29,15 @@ struct Exported {
     std::string messages;   // 'O' owned mismatch, 'U' unowned mismatch, '?' other
 };
 
-// The lyrics and clicks in memory form, written with CR LF; the video at
-// rate/scale frames per second, 320x240.
-Exported Export(const std::string& lyrics, const std::string& clicks, SubtitleFormat format,
-                int32_t offset = 0, uint32_t rate = 25, uint32_t scale = 1) {
+// The lyrics and clicks as bytes, opened as the program opens them; the video
+// at rate/scale frames per second, 320x240.
+Exported ExportBytes(const std::string& lyrics, const std::string& clicks, SubtitleFormat format,
+                     int32_t offset = 0, uint32_t rate = 25, uint32_t scale = 1) {
     std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "song.txt", Disk(lyrics));
-    WriteFileBytes(dir + "song.frm", Disk(clicks));
-    app.lyrics = OpenTextStream((dir + "song.txt").c_str(), "r");
+    WriteFileBytes(dir + "song.txt", lyrics);
+    WriteFileBytes(dir + "song.frm", clicks);
+    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%ssong.txt", dir.c_str());
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
     app.clickLog = OpenTextStream((dir + "song.frm").c_str(), "r");
     std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%ssong.out", dir.c_str());
     app.video = {rate, scale, 320, 240};
@@ -52,6 +54,12 @@ Exported Export(const std::string& lyrics, const std::string& clicks, SubtitleFo
         e.messages += mismatch && m.owner == kOwner ? 'O' : mismatch && m.owner == kNoOwner ? 'U' : '?';
     }
     return e;
+}
+
+// The same with lyrics and clicks in memory form, written with CR LF.
+Exported Export(const std::string& lyrics, const std::string& clicks, SubtitleFormat format,
+                int32_t offset = 0, uint32_t rate = 25, uint32_t scale = 1) {
+    return ExportBytes(Disk(lyrics), Disk(clicks), format, offset, rate, scale);
 }
 
 // The Dialogue lines of an ASS file.
@@ -312,6 +320,39 @@ TEST(Export, NoDriftAtNtscRate) {
     size_t at = lrc.output.rfind("<", lrc.output.rfind("la"));
     ASSERT_EQ(std::sscanf(lrc.output.c_str() + at, "<%d:%d.%d>", &m, &sec, &cs), 3);
     EXPECT_LE(std::fabs((m * 60 + sec) * 100 + cs - seconds * 100), 1.0);
+}
+
+// Lyrics saved as UTF-8 or UTF-16 keep, in the exports, the characters that
+// cp1252 cannot hold (the frame file has '?' for them, as always), also
+// across the pieces of a long line and after a lone CR.
+TEST(Export, CharactersBeyondCp1252AsTyped) {
+    const std::string omega = "\xCE\xA9", smile = "\xF0\x9F\x98\x80", oe = "\xC5\x92";
+    const std::string utf8 = "&" + omega + "m&\xC3\xA9" + smile + "\r\n&" + oe + "u\rvre\r\n";
+    // The same text as UTF-16 LE with its mark.
+    std::string utf16 = "\xFF\xFE";
+    for (uint16_t unit : {u'&', u'\u03A9', u'm', u'&', u'\u00E9', u'\xD83D', u'\xDE00', u'\r', u'\n',
+                          u'&', u'\u0152', u'u', u'\r', u'v', u'r', u'e', u'\r', u'\n'}) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    const std::string clicks = "10 20\r\n30 40\r\n50 60\r\n";
+    const std::string expected = "1\n00:00:00,000 --> 00:00:01,640\n" + omega + "m\xC3\xA9" + smile +
+                                 "\n\n2\n00:00:01,640 --> 00:00:03,600\n" + oe + "u vre\n\n";
+    for (const std::string& lyrics : {utf8, utf16}) {
+        SCOPED_TRACE(lyrics.size());
+        EXPECT_EQ(ExportBytes(lyrics, clicks, SubtitleFormat::kSrt).output, expected);
+        EXPECT_EQ(ExportBytes(lyrics, clicks, SubtitleFormat::kFrames).output.substr(0, 16),
+                  "{0}{41}?m\xE9?\n{41}");
+    }
+    // A long line is read in pieces of 1023 characters, here 2 bytes each.
+    std::string longLine = "&";
+    for (int i = 0; i < 1100; ++i) longLine += omega;
+    Exported e = ExportBytes(longLine + "\n", "10 20\n", SubtitleFormat::kSrt);
+    std::string first, second;
+    for (int i = 0; i < 1022; ++i) first += omega;
+    for (int i = 0; i < 78; ++i) second += omega;
+    EXPECT_EQ(e.output, "1\n00:00:00,000 --> 00:00:02,000\n" + first + "\n\n2\n00:00:00,400 --> 00:00:03,200\n" +
+                            second + "\n\n");
 }
 
 TEST(Export, FormatByName) {
