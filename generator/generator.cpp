@@ -175,14 +175,13 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
         return false;
     }
     // A name that lands on an input or on the video is refused before anything
-    // is opened; so is one whose temporary name would.
-    char temporary[sizeof Replacement::temporary];
-    TemporaryNameFor(app.subtitlePath, temporary, sizeof temporary);
-    bool apart = ClashForSubtitle(app.subtitlePath) == Clash::kNone &&
-                 ClashForSubtitle(temporary) == Clash::kNone;
-    // The new file is written beside the old one, which stays until it is whole.
+    // is opened; so is one whose temporary name would.  The new file is
+    // written beside the old one, which stays until the new one is whole.
     Replacement replacement;
-    TextStream* out = apart ? OpenReplacement(app.subtitlePath, &replacement) : nullptr;
+    PlanReplacement(app.subtitlePath, &replacement);
+    bool apart = ClashForSubtitle(app.subtitlePath) == Clash::kNone &&
+                 (replacement.direct || ClashForSubtitle(replacement.temporary) == Clash::kNone);
+    TextStream* out = apart ? OpenReplacement(&replacement) : nullptr;
     // Both inputs start over whether or not the subtitle file opened.
     FlushStream(app.clickLog);
     RewindStream(app.clickLog);

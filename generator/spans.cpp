@@ -54,25 +54,31 @@ inline int32_t Shifted(const SpanReader* r, int32_t frame) {
 }
 
 // A click record's press, the number at its start, and its release: its
-// last number after a space, that is a token after a space that begins with
+// last number after a blank, that is a token after a blank that begins with
 // a digit, or a sign and a digit.  One pass over the record.
 void ParseClick(SpanReader* r) {
     // Mend: with more than two numbers (presses whose release was lost) the
     // release is the record's last number, not the second press.
-    // Mend: a record without a number after a space (a lone release, or a
+    // Mend: a record without a number after a blank (a lone release, or a
     // lone press whose space has nothing after it) is press and release at once.
+    // Mend: a tab, or several blanks, split a record as one space does (a log
+    // saved from a spreadsheet has "60<TAB>72").
     const char* p = nullptr;
     int32_t press = ParseIntEnd(r->record, &p);
     int32_t release = press;
-    // The press holds no space, so the release's tokens come after it; a
-    // space before the press gives the press itself again.
+    // The press holds no blank, so the release's tokens come after it; blanks
+    // before the press give the press itself again.
     for (; *p != '\0'; ++p) {
-        if (*p != ' ') continue;
-        const char* q = p + 1;
-        while (IsBlank(*q)) ++q;
-        if (*q == '+' || *q == '-') ++q;
-        if (*q < '0' || *q > '9') continue;
-        release = ParseIntEnd(p + 1, &p);
+        if (!IsBlank(*p)) continue;
+        const char* token = p + 1;
+        while (IsBlank(*token)) ++token;
+        const char* digit = token;
+        if (*digit == '+' || *digit == '-') ++digit;
+        if (*digit < '0' || *digit > '9') {
+            p = token - 1;
+            continue;
+        }
+        release = ParseIntEnd(token, &p);
         --p;   // the byte after the number is looked at next
     }
     r->press = Shifted(r, press);

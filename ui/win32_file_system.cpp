@@ -4,7 +4,11 @@
 
 #include <io.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/file_system.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -19,6 +23,10 @@ bool IdentityOfHandle(HANDLE handle, FileIdentity* identity) {
 }  // namespace
 
 FileKind KindOfFile(const char* path) {
+    // Devices are behind every folder, whether or not the system's
+    // attributes show them: NUL, COM1, LPT1...
+    if (IsDeviceName(path, PathStyle::kWindows) || IsNullDevice(path, "", PathStyle::kWindows))
+        return FileKind::kOther;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kMissing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
@@ -46,6 +54,26 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
 bool CurrentFolder(char* folder, size_t size) {
     DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), folder);
     return length != 0 && length < size;
+}
+
+void ResolvedPath(const char* path, char* resolved, size_t size) {
+    std::snprintf(resolved, size, "%s", path);
+    if (IsDeviceName(path, PathStyle::kWindows)) return;
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    char final[1024];
+    DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (length == 0 || length >= sizeof final) return;
+    // The system writes it as \\?\C:\... or \\?\UNC\server\...
+    const char* name = final;
+    if (std::strncmp(name, "\\\\?\\UNC\\", 8) == 0) {
+        std::snprintf(resolved, size, "\\\\%s", name + 8);
+        return;
+    }
+    if (std::strncmp(name, "\\\\?\\", 4) == 0) name += 4;
+    std::snprintf(resolved, size, "%s", name);
 }
 
 bool PutFileInPlace(const char* from, const char* to) {
