@@ -1,6 +1,7 @@
 # The timed exports from the program: the subtitle file's name asks for the
 # format, the open video gives the rate and size, Zarbel.ini the offset.
-# Uses the helpers of scenarios_startup.sh and scenarios_menu.sh.
+# Uses the helpers of scenarios_startup.sh, scenarios_menu.sh and
+# scenarios_data_safety.sh.
 
 # What zarbel-gen.exe writes under Wine from copies of the two files, with
 # the video and any further options, as the reference.
@@ -24,14 +25,6 @@ click_syllables() {  # COUNT
   check_click_log "$APP_DIR/Zarbel.frm" "$1"
 }
 
-# The subtitle name typed in the file-name dialog.
-name_subtitle_file() {  # PATH
-  local dialog
-  menu_subtitle_name || return 1
-  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return 1; }
-  type_new_name "$dialog" "$1"
-}
-
 # "Génerer !" with the subtitle name song.ass: the file is what zarbel-gen
 # --video writes; named Zarbel.out again, the frame file is as it always was.
 export_ass_from_program() {
@@ -40,7 +33,7 @@ export_ass_from_program() {
   local video
   video=$(make_avi 320x240 20)
   open_with_video "$video" || return
-  name_subtitle_file "$APP_DIR/song.ass" || return
+  name_subtitle_file "$(winpath "$APP_DIR/song.ass")" || return
   click_syllables 6
 
   menu_generate || return
@@ -58,7 +51,7 @@ export_ass_from_program() {
   check_eq "$(grep -c '{\\kf[0-9]*}ké' "$APP_DIR/song.ass")" "1" "é in UTF-8"
 
   # Zarbel.out again: the frame-numbered file, as zarbel-gen writes it.
-  name_subtitle_file "$APP_DIR/Zarbel.out" || return
+  name_subtitle_file "$(winpath "$APP_DIR/Zarbel.out")" || return
   menu_generate || return
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no Zarbel.out after 'Génerer !'"; return; }
   answer_messages 500
