@@ -15,6 +15,24 @@ scenario() {
   SCENARIO_FUNCTIONS+=("$2")
 }
 
+# --- ids ------------------------------------------------------------------
+
+# The program's resource and command ids, by the names resources/resource.h
+# gives them (IDC_FILE_NAME, IDM_GENERATE...).
+while read -r _ name value; do
+  printf -v "$name" '%s' "$value"
+done < <(grep -E '^#define ID[A-Z_]+ +-?[0-9]+$' "$(dirname "${BASH_SOURCE[0]}")/../../resources/resource.h")
+
+# The system's own ids: OK and Cancel in a dialog, the file-type and
+# file-name boxes of the open-file dialog; and Wine's playbar in the pane.
+IDOK=1
+IDCANCEL=2
+CHOOSER_FILE_TYPE=0x470
+CHOOSER_FILE_NAME=0x47C
+PLAYBAR_PLAY=12800
+PLAYBAR_MENU=12801
+PLAYBAR_TRACKBAR=12802
+
 # --- checks ---------------------------------------------------------------
 
 CHECK_FAILURES=0
@@ -130,6 +148,60 @@ stop_app() {
     wait "$APP_PID" 2>/dev/null || true
   fi
   APP_PID=""
+  end_screen
+}
+
+# --- a screen of another size -----------------------------------------------
+
+SCREEN_PID=""
+
+# Gives the rest of the scenario a display of its own of that size.  Wine's
+# desktop takes the size of the display its first program starts on, so the
+# prefix's Wine processes end here and at end_screen (stop_app calls it when
+# a scenario fails).
+use_screen() {  # WIDTHxHEIGHT
+  local fd_file="$E2E_WORK/screen-$1"
+  rm -f "$fd_file"
+  exec 4>"$fd_file"
+  Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp >"$E2E_WORK/xvfb-$1.log" 2>&1 &
+  SCREEN_PID=$!
+  exec 4>&-
+  local i
+  for i in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  [ -s "$fd_file" ] || { fail "no $1 display"; return 1; }
+  wineserver -k >/dev/null 2>&1 || true
+  SUITE_DISPLAY=$DISPLAY
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+end_screen() {
+  [ -n "$SCREEN_PID" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$SCREEN_PID" 2>/dev/null || true
+  wait "$SCREEN_PID" 2>/dev/null || true
+  SCREEN_PID=""
+  export DISPLAY=$SUITE_DISPLAY
+}
+
+# --- waiting ---------------------------------------------------------------
+
+# Runs the command every tenth of a second until it succeeds; false when the
+# seconds run out first.
+wait_until() {  # SECONDS COMMAND...
+  local limit=$(( $1 * 10 )) i
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Returns once the window's thread has finished what it was doing: a message
+# sent from another process is handled only when the thread next waits for
+# messages.  (Input and posted messages may still be queued behind it.)
+wait_handled() {  # HWND
+  drv send "$1" 0 0 0 >/dev/null
 }
 
 # --- the driver -----------------------------------------------------------
@@ -170,7 +242,7 @@ wait_message_box() {  # [MS]
 # Presses OK in the message box of wait_message_box and waits for it to go;
 # false (after a failed check naming WHAT) when it stays.
 press_message_ok() {  # WHAT
-  drv press "$MESSAGE_BOX" 1
+  drv press "$MESSAGE_BOX" "$IDOK"
   drv wait-gone "$MESSAGE_BOX" 3000 || { fail "$1 stayed after OK"; return 1; }
 }
 
