@@ -338,6 +338,12 @@ bool FlushStream(TextStream* s) {
     return ok;
 }
 
+bool SyncStream(TextStream* s) {
+    bool ok = FlushStream(s) && SyncOpenFile(s->file);
+    if (!ok) s->failed = true;
+    return ok;
+}
+
 bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable) return false;
     StartWriting(s);
