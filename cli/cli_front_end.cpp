@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/console.h"
 #include "core/front_end.h"
 
 namespace {
@@ -45,17 +46,16 @@ std::string Cp1252ToUtf8(const char* text) {
 }
 
 void PrintError(const char* text) {
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    WriteText(stderr, Cp1252ToUtf8(text) + "\n");
 }
 
 void PrintFileError(const char* text, const char* path) {
-    std::fprintf(stderr, "%s '%s'\n", Cp1252ToUtf8(text).c_str(), path);
+    WriteText(stderr, Cp1252ToUtf8(text) + " '" + path + "'\n");
 }
 
 // One line per message box: "caption: text".
 void ShowMessage(OwnerWindow, const char* text, const char* caption) {
-    std::string line = Cp1252ToUtf8(caption) + ": " + Cp1252ToUtf8(text);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteText(stderr, Cp1252ToUtf8(caption) + ": " + Cp1252ToUtf8(text) + "\n");
 }
 
 // The generator never asks for a file; there is no chooser here.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_front_end.h"
+#include "cli/console.h"
 #include "core/app_state.h"
 #include "core/file_system.h"
 #include "core/front_end.h"
@@ -30,7 +31,7 @@ void PrintHelp() {
         "an input that cannot be read or is not a regular file, or two arguments\n"
         "that name one file.\n";
     // The texts are cp1252 bytes once compiled, like the program's.
-    std::fputs(Cp1252ToUtf8(help.c_str()).c_str(), stdout);
+    WriteText(stdout, Cp1252ToUtf8(help.c_str()));
 }
 
 // Each input is read twice from its start: a pipe, a terminal or a device
@@ -56,7 +57,7 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
             std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
                                arguments[j].path + "' is the same file as " + arguments[i].name +
                                " '" + arguments[i].path + "'";
-            std::fprintf(stderr, "%s\n", text.c_str());
+            WriteText(stderr, text + "\n");
             return false;
         }
     }
