@@ -138,6 +138,10 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength) {
     return FinishDetection(&d, markLength);
 }
 
+uint32_t CodeOfCp1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighBlock[byte - 0x80] : byte;
+}
+
 unsigned char Cp1252Of(uint32_t code) {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<unsigned char>(code);
     for (int i = 0; i < 32; ++i) {

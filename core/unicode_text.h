@@ -31,6 +31,9 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength);
 
 // The cp1252 byte of a character, or '?' for one that cp1252 cannot hold.
 unsigned char Cp1252Of(uint32_t code);
+// The character of a cp1252 byte; the five bytes cp1252 leaves unassigned
+// keep their own code point, as Windows' conversion does.
+uint32_t CodeOfCp1252(unsigned char byte);
 
 // Turns count bytes of the encoding into cp1252, in place, from the start of
 // the buffer; returns the bytes made.  A sequence cut by the end of the bytes
