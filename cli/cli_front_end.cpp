@@ -10,31 +10,6 @@
 #include "core/front_end.h"
 #include "core/unicode_text.h"
 
-namespace {
-
-void AppendUtf8(std::string* out, unsigned code) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-}  // namespace
-
-std::string Cp1252ToUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        AppendUtf8(&out, CodeOfCp1252(*p));
-    }
-    return out;
-}
-
 void PrintError(const char* text) {
     WriteText(stderr, Cp1252ToUtf8(text) + "\n");
 }
