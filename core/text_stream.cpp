@@ -2,6 +2,7 @@
 #include "core/text_stream.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -104,9 +105,10 @@ namespace {
 bool DrainOutput(TextStream* s) {
     if (s->outLength == 0) return true;
     // At the file's end as it is now, not where this stream left it: a file
-    // that another program emptied meanwhile gets no hole of zero bytes.
-    bool ok = std::fseek(s->file, 0, SEEK_END) == 0 &&
-              fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
+    // that another program emptied meanwhile gets no hole of zero bytes.  A
+    // pipe has no place to seek to: the bytes go down it as they come.
+    bool placed = std::fseek(s->file, 0, SEEK_END) == 0 || errno == ESPIPE;
+    bool ok = placed && fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
     if (!ok) s->failed = true;
     s->outLength = 0;
     return ok;
@@ -338,6 +340,12 @@ bool FlushStream(TextStream* s) {
     return ok;
 }
 
+bool SyncStream(TextStream* s) {
+    bool ok = FlushStream(s) && SyncOpenFile(s->file);
+    if (!ok) s->failed = true;
+    return ok;
+}
+
 bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable) return false;
     StartWriting(s);
@@ -358,14 +366,7 @@ bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
 bool WriteLine(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable) return false;
     StartWriting(s);
-    if (s->outLength + count + 2 <= kBufferSize) {
-        std::memcpy(s->outBuffer + s->outLength, bytes, count);
-        s->outBuffer[s->outLength + count] = '\r';
-        s->outBuffer[s->outLength + count + 1] = '\n';
-        s->outLength += count + 2;
-        return true;
-    }
-    return PutPlain(s, bytes, count) && PutRaw(s, '\r') && PutRaw(s, '\n');
+    return PutPlain(s, bytes, count) && PutPlain(s, "\r\n", 2);
 }
 
 bool WriteText(TextStream* s, const char* text) { return WriteBytes(s, text, std::strlen(text)); }
@@ -382,7 +383,7 @@ inline bool IsDigit(unsigned char c) { return static_cast<unsigned char>(c - '0'
 
 }  // namespace
 
-int32_t ParseInt(const char* text) {
+int32_t ParseIntEnd(const char* text, const char** end) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
@@ -395,7 +396,13 @@ int32_t ParseInt(const char* text) {
         value = value * 10 + (*p - '0');
         if (value > limit) value = limit;   // saturate, never overflow
     }
+    *end = reinterpret_cast<const char*>(p);
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t ParseInt(const char* text) {
+    const char* end = nullptr;
+    return ParseIntEnd(text, &end);
 }
 
 long long StreamSize(TextStream* s) {

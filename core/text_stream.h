@@ -42,6 +42,9 @@ bool AtEndOfFile(const TextStream* stream);
 void RewindStream(TextStream* stream);
 // Writes out pending output; false when the file refused it.
 bool FlushStream(TextStream* stream);
+// Writes out pending output and has the system put it on the disk; false
+// (and the error indicator set) when any of it was refused.
+bool SyncStream(TextStream* stream);
 
 // Appends text unchanged (LF becomes CR LF on disk).  False on a stream that
 // accepts no writing, or when the file refused output during the call: that
@@ -70,3 +73,6 @@ bool WriteInt(TextStream* stream, int32_t value);
 // 32-bit range instead of overflowing: leading white space, one optional
 // sign, digits up to the first other byte; no digit gives 0.
 int32_t ParseInt(const char* text);
+// The same, and *end is set to the first byte after the number (after the
+// white space and sign when there are no digits).
+int32_t ParseIntEnd(const char* text, const char** end);

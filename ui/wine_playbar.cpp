@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/avi_header.h"
 #include "core/avi_key_frames.h"
-#include "ui/wine_avi_check.h"
 
 namespace {
 
@@ -307,7 +307,9 @@ bool RunningUnderWine() {
 void FixPlaybar(HWND pane, const char* videoPath) {
     if (playbar.wineProc != nullptr) return;
     // Half speed: each frame stays twice its time.
-    playbar.slowStepMs = static_cast<UINT>(AviMicrosecondsPerFrame(videoPath) / 500);
+    AviHeader header;
+    ReadAviHeader(videoPath, &header);
+    playbar.slowStepMs = static_cast<UINT>(header.microsecondsPerFrame / 500);
     playbar.wholeFrame = -1;
     if (std::FILE* file = std::fopen(videoPath, "rb")) {
         ReadAviKeyFrames(file, &playbar.keyFrames);
