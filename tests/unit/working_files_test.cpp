@@ -360,6 +360,24 @@ TEST_F(GenerateSafelyTest, ALinkStaysALinkAndItsFileGetsTheNewVersion) {
     EXPECT_NE(access("out.sub.tmp", F_OK), 0);
 }
 
+// A link whose file lies deeper than the name buffers reach: the new version
+// is never written under a cut name; the link's own name takes it.
+TEST_F(GenerateSafelyTest, ALinkToAFileDeeperThanTheBuffersIsNotFollowedCut) {
+    std::string deep = dir + "p";
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    while (deep.size() < 4 * kPathSize + 100) {
+        deep += "/" + std::string(60, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    WriteFileBytes(deep + "/real.sub", "old");
+    ASSERT_EQ(symlink((deep + "/real.sub").c_str(), "out.sub"), 0);
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(deep + "/real.sub"), "old");
+}
+
 TEST_F(GenerateSafelyTest, TheNewVersionKeepsTheOldFilesAccessRights) {
     for (mode_t mode : {0600, 0640, 0664, 0604}) {
         SCOPED_TRACE(mode);
