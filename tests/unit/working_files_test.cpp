@@ -378,6 +378,24 @@ TEST_F(GenerateSafelyTest, ALinkToAFileDeeperThanTheBuffersIsNotFollowedCut) {
     EXPECT_EQ(ReadFileBytes(deep + "/real.sub"), "old");
 }
 
+// A folder named as the subtitle file: refused before the generation runs,
+// and the file beside it that its temporary name would be stays untouched.
+TEST_F(GenerateSafelyTest, AFolderIsRefusedAndTheFileBesideItKept) {
+    ASSERT_EQ(mkdir("songs", 0755), 0);
+    WriteFileBytes(dir + "songs.tmp", "the user's own file");
+    for (const char* out : {"songs", "songs/", "."}) {
+        SCOPED_TRACE(out);
+        ResetAppState();
+        frontEnd.messages.clear();
+        SetPaths("in.txt", "clicks.frm", out);
+        OpenInputs();
+        EXPECT_FALSE(GenerateSubtitles(owner));
+        ASSERT_EQ(frontEnd.messages.size(), 1u);
+        EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
+        EXPECT_EQ(ReadFileBytes(dir + "songs.tmp"), "the user's own file");
+    }
+}
+
 TEST_F(GenerateSafelyTest, TheNewVersionKeepsTheOldFilesAccessRights) {
     for (mode_t mode : {0600, 0640, 0664, 0604}) {
         SCOPED_TRACE(mode);
