@@ -8,42 +8,7 @@
 
 #include "cli/console.h"
 #include "core/front_end.h"
-
-namespace {
-
-// cp1252's bytes 0x80 to 0x9F; the five it leaves unassigned keep their own
-// code point, as Windows' conversion does.
-constexpr char16_t kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void AppendUtf8(std::string* out, unsigned code) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-}  // namespace
-
-std::string Cp1252ToUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        unsigned code = *p;
-        if (code >= 0x80 && code < 0xA0) code = kHighBlock[code - 0x80];
-        AppendUtf8(&out, code);
-    }
-    return out;
-}
+#include "core/unicode_text.h"
 
 void PrintError(const char* text) {
     WriteText(stderr, Cp1252ToUtf8(text) + "\n");

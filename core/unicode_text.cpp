@@ -146,6 +146,25 @@ unsigned char Cp1252Of(uint32_t code) {
     return kUnknown;
 }
 
+uint32_t CodeOfCp1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighBlock[byte - 0x80] : byte;
+}
+
+size_t DecodeCharacter(TextEncoding encoding, const unsigned char* bytes, size_t count, bool final,
+                       uint32_t* code) {
+    if (count == 0) return 0;
+    int length = encoding == TextEncoding::kUtf8 ? Utf8Sequence(bytes, count, code)
+                                                  : Utf16Sequence(bytes, count, encoding, code);
+    if (length < 0 && !final) return 0;
+    if (length <= 0) {
+        // An invalid sequence, or one the end of the file cut: one '?' for
+        // its first byte (UTF-8) or unit (UTF-16), then on from there.
+        *code = kUnknown;
+        return encoding == TextEncoding::kUtf8 ? 1 : (count >= 2 ? 2 : 1);
+    }
+    return static_cast<size_t>(length);
+}
+
 size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
                       size_t* leftOver) {
     *leftOver = 0;
@@ -153,22 +172,42 @@ size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count,
     size_t in = 0, out = 0;
     while (in < count) {
         uint32_t code = 0;
-        int length = encoding == TextEncoding::kUtf8
-                         ? Utf8Sequence(bytes + in, count - in, &code)
-                         : Utf16Sequence(bytes + in, count - in, encoding, &code);
-        if (length < 0 && !final) {
+        size_t length = DecodeCharacter(encoding, bytes + in, count - in, final, &code);
+        if (length == 0) {
             *leftOver = count - in;
             break;
         }
-        if (length <= 0) {
-            // An invalid sequence, or one the end of the file cut: one '?'
-            // for its first byte (UTF-8) or unit (UTF-16), then on from there.
-            bytes[out++] = kUnknown;
-            in += encoding == TextEncoding::kUtf8 ? 1 : (count - in >= 2 ? 2 : 1);
-            continue;
-        }
         bytes[out++] = Cp1252Of(code);
-        in += static_cast<size_t>(length);
+        in += length;
     }
+    return out;
+}
+
+void AppendUtf8(std::string* out, uint32_t code) {
+    if (code < 0x80) {
+        out->push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+void AppendCp1252AsUtf8(std::string* out, const char* bytes, size_t count) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) AppendUtf8(out, CodeOfCp1252(p[i]));
+}
+
+std::string Cp1252ToUtf8(const char* text) {
+    std::string out;
+    AppendCp1252AsUtf8(&out, text, std::strlen(text));
     return out;
 }

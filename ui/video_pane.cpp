@@ -8,9 +8,9 @@
 
 
 #include "core/app_state.h"
+#include "core/avi_header.h"
 #include "core/video_fit.h"
 #include "dialogs/dialogs.h"
-#include "ui/wine_avi_check.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -130,7 +130,11 @@ int OpenVideo(HWND mainWindow) {
     if (!ChooseVideo(mainWindow)) return 1;
     // Where Windows would open such a file (and size the window from 320x240
     // below), Wine's player crashes: it is refused as the pane refuses others.
-    if (RunningUnderWine() && IsAviWithoutPictures(videoChooserBuffer)) return 1;
+    AviHeader header;
+    AviStatus status = ReadAviHeader(videoChooserBuffer, &header);
+    if (RunningUnderWine() && header.isAvi && !header.hasVideo) return 1;
+    // The subtitle file's times follow the video's own rate and size.
+    if (status == AviStatus::kRead) app.video = {header.rate, header.scale, header.width, header.height};
     if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
