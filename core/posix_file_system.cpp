@@ -1,9 +1,11 @@
 // The core's file-system routines on POSIX systems (the native build).
 #include "core/file_system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,4 +51,18 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
 
 bool PutFileInPlace(const char* from, const char* to) {
     return std::rename(from, to) == 0;
+}
+
+bool SyncOpenFile(std::FILE* file) {
+    return fsync(fileno(file)) == 0;
+}
+
+bool MayWriteOver(const char* path) {
+    // As the process is now (its effective user), not as it was started.
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+void KeepPermissions(const char* from, const char* to) {
+    struct stat info;
+    if (stat(from, &info) == 0) chmod(to, info.st_mode & 07777);
 }
