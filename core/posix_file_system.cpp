@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +46,9 @@ bool CurrentFolder(char* folder, size_t size) {
 
 void ResolvedPath(const char* path, char* resolved, size_t size) {
     char* real = realpath(path, nullptr);
-    std::snprintf(resolved, size, "%s", real != nullptr ? real : path);
+    // A real path longer than the buffer would name another file once cut.
+    bool fits = real != nullptr && std::strlen(real) < size;
+    std::snprintf(resolved, size, "%s", fits ? real : path);
     std::free(real);
 }
 

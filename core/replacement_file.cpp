@@ -25,9 +25,10 @@ void PlanReplacement(const char* path, Replacement* r) {
 
 TextStream* OpenReplacement(const Replacement* r) {
     if (r->direct) return OpenTextStream(r->target, "w+");
-    // A file the user made read-only stays as it is, as when it was written
-    // over in place.
-    if (!MayWriteOver(r->target)) return nullptr;
+    // A folder takes no file in its place (and its name with ".tmp" may be
+    // a file of the user's); a file the user made read-only stays as it is,
+    // as when it was written over in place.
+    if (KindOfFile(r->target) == FileKind::kFolder || !MayWriteOver(r->target)) return nullptr;
     TextStream* stream = OpenTextStream(r->temporary, "w+");
     // Before anything is written, so that not even the new text is ever open
     // to more readers than the old file was.
