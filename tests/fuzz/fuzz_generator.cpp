@@ -1,62 +1,147 @@
-// Arbitrary bytes split into a lyrics file and a click log, through the whole
-// generator: it must not crash, and every entry it writes must be two braced
-// integers and a payload ending with a line break.
+// Arbitrary bytes split into a lyrics file and a click log, through the
+// generator's two passes and, as the input asks, one of the timed exports:
+// it must not crash, and every entry of the frame-numbered file must be two
+// braced integers and a payload ending with a line break.
+//
+// The files are opened once and rewritten for every input, and the passes
+// are driven directly on their streams: what the program does around them
+// (clash checks, a replacement file renamed into place) costs far more
+// system calls than the passes and is no news to the fuzzer.  The corpus
+// replay checks that the bytes written are the program's own.
 #include <cctype>
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/app_state.h"
+#include "export/export.h"
 #include "generator/generator.h"
 #include "tests/fuzz/support.h"
 
 namespace {
 
+// NTSC's rate, so that the exports' times are rounded.
+constexpr VideoTiming kVideo = {30000, 1001, 320, 240};
+// What the input's second byte asks for after the frame-numbered file.
+constexpr SubtitleFormat kExports[] = {SubtitleFormat::kFrames, SubtitleFormat::kAss,
+                                       SubtitleFormat::kSrt, SubtitleFormat::kLrc};
+
 // "{int}{int}" at the start of an entry.
-bool StartsWithSpan(const std::string& entry) {
+bool StartsWithSpan(const char* entry, size_t length) {
     size_t i = 0;
     for (int braces = 0; braces < 2; ++braces) {
-        if (i >= entry.size() || entry[i++] != '{') return false;
-        if (i < entry.size() && entry[i] == '-') ++i;
+        if (i >= length || entry[i++] != '{') return false;
+        if (i < length && entry[i] == '-') ++i;
         size_t digits = i;
-        while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i]))) ++i;
-        if (i == digits || i >= entry.size() || entry[i++] != '}') return false;
+        while (i < length && std::isdigit(static_cast<unsigned char>(entry[i]))) ++i;
+        if (i == digits || i >= length || entry[i++] != '}') return false;
     }
     return true;
+}
+
+// One scratch file, open for the whole run: the target puts each input's
+// bytes in it through its own descriptor, the generator reads or writes it
+// through a text stream that stays open (and so rereads it from its start).
+struct ReusedFile {
+    int fd;
+    TextStream* stream;
+};
+
+ReusedFile OpenReused(const char* name, const char* mode) {
+    const std::string path = ScratchFolder() + name;
+    ReusedFile file;
+    file.fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    file.stream = OpenTextStream(path.c_str(), mode);
+    Check(file.fd >= 0 && file.stream != nullptr, "cannot open a scratch file");
+    return file;
+}
+
+void Fill(const ReusedFile& file, const uint8_t* data, size_t size) {
+    Check(ftruncate(file.fd, 0) == 0, "cannot empty a scratch file");
+    Check(size == 0 || pwrite(file.fd, data, size, 0) == static_cast<ssize_t>(size),
+          "cannot write a scratch file");
+    RewindStream(file.stream);
+}
+
+void ReadAll(const ReusedFile& file, std::string* text) {
+    Check(FlushStream(file.stream), "the subtitle stream refused its output");
+    struct stat info;
+    Check(fstat(file.fd, &info) == 0, "cannot measure a scratch file");
+    text->resize(static_cast<size_t>(info.st_size));
+    Check(text->empty() || pread(file.fd, &(*text)[0], text->size(), 0) == info.st_size,
+          "cannot read a scratch file");
+}
+
+// What the program itself writes from the same inputs, by the whole
+// generation: scratch files of their own, the subtitle file put in place.
+void ProgramOutput(const uint8_t* lyrics, size_t lyricsSize, const uint8_t* clicks,
+                   size_t clicksSize, SubtitleFormat format, std::string* text) {
+    const std::string folder = ScratchFolder();
+    const std::string lyricsPath = folder + "program-lyrics.txt",
+                      clicksPath = folder + "program-clicks.frm", out = folder + "program-out.sub";
+    WriteScratchFile(lyricsPath, lyrics, lyricsSize);
+    WriteScratchFile(clicksPath, clicks, clicksSize);
+    ResetAppState();
+    app.lyrics = OpenTextStream(lyricsPath.c_str(), "r");
+    app.clickLog = OpenTextStream(clicksPath.c_str(), "a+");
+    app.video = kVideo;
+    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%s", out.c_str());
+    Check(app.lyrics && app.clickLog, "cannot open the scratch files");
+    Check(GenerateSubtitlesAs(kNoOwner, format), "the subtitle file was not written");
+    ResetAppState();
+    ReadScratchFile(out, text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first two bytes say where the lyrics end and the click log begins.
+    // The first two bytes say where the lyrics end and the click log begins;
+    // the second's top bits which export follows the frame-numbered file.
     size_t split = 0;
+    SubtitleFormat format = SubtitleFormat::kFrames;
     if (size >= 2) {
         split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
+        format = kExports[data[1] >> 6];
         data += 2;
         size -= 2;
     }
     if (split > size) split = size;
-    const std::string folder = ScratchFolder();
-    const std::string lyrics = folder + "lyrics.txt", clicks = folder + "clicks.frm",
-                      out = folder + "out.sub";
-    WriteScratchFile(lyrics, data, split);
-    WriteScratchFile(clicks, data + split, size - split);
+    static const ReusedFile lyrics = OpenReused("lyrics.txt", "r"),
+                            clicks = OpenReused("clicks.frm", "a+"),
+                            out = OpenReused("out.sub", "w+");
+    Fill(lyrics, data, split);
+    Fill(clicks, data + split, size - split);
+    Fill(out, nullptr, 0);
 
-    ResetAppState();
-    app.lyrics = OpenTextStream(lyrics.c_str(), "r");
-    app.clickLog = OpenTextStream(clicks.c_str(), "r");
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%s", out.c_str());
-    Check(app.lyrics && app.clickLog, "cannot open the scratch files");
-    Check(GenerateSubtitles(kNoOwner), "the subtitle file was not written");
-    ResetAppState();
-
+    WriteLineEntries(out.stream, lyrics.stream, clicks.stream, 0, kNoOwner);
+    WriteSyllableEntries(out.stream, lyrics.stream, clicks.stream, 0);
     static std::string text;
-    ReadScratchFile(out, &text);
+    ReadAll(out, &text);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find("\r\n", start);
         Check(end != std::string::npos, "an entry without a line break");
-        Check(StartsWithSpan(text.substr(start, end - start)), "an entry without its two frames");
+        Check(StartsWithSpan(text.data() + start, end - start), "an entry without its two frames");
         start = end + 2;
+    }
+    static std::string program;
+    if (replayingCorpus) {
+        ProgramOutput(data, split, data + split, size - split, SubtitleFormat::kFrames, &program);
+        Check(text == program, "the frame-numbered file is not the program's");
+    }
+
+    if (format == SubtitleFormat::kFrames) return 0;
+    RewindStream(lyrics.stream);
+    RewindStream(clicks.stream);
+    Fill(out, nullptr, 0);
+    WriteExport(out.stream, format, kVideo, lyrics.stream, "", clicks.stream, 0, kNoOwner);
+    ReadAll(out, &text);
+    if (replayingCorpus) {
+        ProgramOutput(data, split, data + split, size - split, format, &program);
+        Check(text == program, "the export is not the program's");
     }
     return 0;
 }

@@ -20,6 +20,7 @@ void Replay(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    replayingCorpus = true;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         fs::path path(argv[i]);

@@ -55,6 +55,8 @@ void ReadScratchFile(const std::string& path, std::string* text) {
     std::fclose(f);
 }
 
+bool replayingCorpus = false;
+
 void Check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "broken: %s\n", what);

@@ -12,5 +12,8 @@ void ReadScratchFile(const std::string& path, std::string* text);
 // Aborts with the message when the condition does not hold, so the fuzzer
 // keeps the input.
 void Check(bool condition, const char* what);
+// True when the seed corpus is replayed (by CTest), false under libFuzzer:
+// the replay has time for the slower checks.
+extern bool replayingCorpus;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
