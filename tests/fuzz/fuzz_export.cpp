@@ -81,21 +81,14 @@ bool LineFits(SubtitleFormat format, const std::string& line, int* srtPart) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first byte picks the format and the offset, the next two where the
-    // lyrics end and the click log begins.
-    if (size < 3) return 0;
+    // The first byte picks the format and the offset; the rest is split as
+    // for the generator's target.
+    if (size < 1) return 0;
     const SubtitleFormat formats[] = {SubtitleFormat::kAss, SubtitleFormat::kSrt, SubtitleFormat::kLrc};
     SubtitleFormat format = formats[data[0] % 3];
     int32_t offset = static_cast<int32_t>(data[0] / 3) - 42;
-    size_t split = (static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8) % (size - 2);
-    data += 3;
-    size -= 3;
-    if (split > size) split = size;
-    const std::string folder = ScratchFolder();
-    const std::string lyrics = folder + "lyrics.txt", clicks = folder + "clicks.frm",
-                      out = folder + "out.sub";
-    WriteScratchFile(lyrics, data, split);
-    WriteScratchFile(clicks, data + split, size - split);
+    const GeneratorFiles& files = WriteGeneratorInputs(data + 1, size - 1);
+    const std::string &lyrics = files.lyrics, &clicks = files.clicks, &out = files.output;
 
     ResetAppState();
     std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", lyrics.c_str());
