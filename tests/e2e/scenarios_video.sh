@@ -7,15 +7,15 @@ TIME_SONG="$ROOT/scripts/time-song.sh"
 
 # --- videos whose pictures carry their own number --------------------------
 
-# 25 pictures a second, each showing its number as 8 bars across (bar k
-# white when bit k of the number is set), with a tone when SOUND is given.
+# 25 pictures a second (or NUMBERED_RATE), each showing its number as 8
+# bars across (bar k white when bit k of the number is set), with a tone.
 make_numbered_video() {  # PATH SECONDS CODEC_ARGS...
   local path=$1 seconds=$2
   shift 2
   [ -s "$path" ] && return
   mkdir -p "$(dirname "$path")"
   ffmpeg -loglevel error -y \
-    -f lavfi -i "color=c=black:s=320x240:r=25:d=$seconds,format=yuv420p,geq=lum='if(bitand(N\\,pow(2\\,floor(X*8/W)))\\,235\\,16)':cb=128:cr=128" \
+    -f lavfi -i "color=c=black:s=320x240:r=${NUMBERED_RATE:-25}:d=$seconds,format=yuv420p,geq=lum='if(bitand(N\\,pow(2\\,floor(X*8/W)))\\,235\\,16)':cb=128:cr=128" \
     -f lavfi -i "sine=f=440:r=44100:d=$seconds" "$@" -shortest "$path"
 }
 
@@ -213,6 +213,28 @@ screen_picture_number() {  # PNG X Y
   convert "$1" -crop "320x1+$2+$3" +repage -scale '8x1!' -colorspace gray -threshold 50% txt:- |
     awk -F'[:,]' 'NR > 1 { if ($0 ~ /#FFFFFF|gray\(255\)|white/) n += 2 ^ $1 } END { print n + 0 }'
 }
+
+# An MKV at 29.97 frames a second: the converted AVI keeps the rate exactly
+# (30000/1001) and every picture in its slot.
+song_from_mkv_29_97() {
+  new_app_dir song-mkv
+  rm -f "$APP_DIR/Zarbel.exe"
+  NUMBERED_RATE=30000/1001 make_numbered_video "$APP_DIR/clip.mkv" 2 -c:v libx264 -pix_fmt yuv420p -c:a libopus
+  write_text_file "$APP_DIR/paroles.txt" $'&La\n'
+  start_time_song "$APP_DIR/clip.mkv" "$APP_DIR/paroles.txt" "$APP_DIR/chanson"
+  local dialog
+  dialog=$(wait_open_dialog 60000) || { fail "no video chooser after the script ($(song_output | tail -n 3 | tr '\n' '|'))"; return; }
+  local avi="$APP_DIR/chanson/clip.avi"
+  check_eq "$(stream_field "$avi" v r_frame_rate)" "30000/1001" "frame rate of the converted video"
+  local numbers
+  numbers=$(picture_numbers "$avi")
+  check_eq "$(printf '%s\n' "$numbers" | wc -l)" "$(picture_numbers "$APP_DIR/clip.mkv" | wc -l)" "pictures: converted against the source's"
+  check_eq "$(printf '%s\n' "$numbers" | awk '$1 != NR - 1 { n++ } END { print n + 0 }')" "0" "converted pictures not in their own time slot"
+  drv cancel "$dialog"
+  wait_message_box 10000 && drv press "$MESSAGE_BOX" 1
+  wait_exit 15
+}
+scenario "time-song.sh on an MKV at 29.97 fps into a folder named on the command line: the rate kept exactly, every picture in its slot" song_from_mkv_29_97
 
 # --- what the script refuses -----------------------------------------------------
 
