@@ -6,18 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/cp1252.h"
 #include "core/front_end.h"
 
 namespace {
-
-// cp1252's bytes 0x80 to 0x9F; the five it leaves unassigned keep their own
-// code point, as Windows' conversion does.
-constexpr char16_t kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 void AppendUtf8(std::string* out, unsigned code) {
     if (code < 0x80) {
@@ -37,9 +29,7 @@ void AppendUtf8(std::string* out, unsigned code) {
 std::string Cp1252ToUtf8(const char* text) {
     std::string out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        unsigned code = *p;
-        if (code >= 0x80 && code < 0xA0) code = kHighBlock[code - 0x80];
-        AppendUtf8(&out, code);
+        AppendUtf8(&out, UnicodeOfCp1252(*p));
     }
     return out;
 }
@@ -62,10 +52,11 @@ void ShowMessage(OwnerWindow, const char* text, const char* caption) {
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 
 // No configuration file: every value is its default, and nothing is kept.
-void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
+bool ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
                        const char*) {
-    if (size == 0) return;
+    if (size == 0) return true;
     std::snprintf(dest, size, "%s", fallback);
+    return true;
 }
 
 void WriteProfileString(const char*, const char*, const char*, const char*) {}
@@ -73,5 +64,8 @@ void WriteProfileString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
 
 bool ProgramFilePath(char*, size_t) { return false; }
+
+// Names come from the command line as the system gave them.
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
 
 [[noreturn]] void ExitProgram(int code) { std::exit(code); }

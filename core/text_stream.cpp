@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "core/front_end.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -169,11 +171,14 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     else if (std::strcmp(mode, "a+") == 0) binaryMode = "a+b";
     else return nullptr;
     bool update = mode[0] != 'r';
+    FILE* f = OpenNamedFile(path, binaryMode);
+    if (f == nullptr) return nullptr;
     // A folder is no file, although some systems let fopen open one.
     struct stat info;
-    if (stat(path, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) return nullptr;
-    FILE* f = std::fopen(path, binaryMode);
-    if (f == nullptr) return nullptr;
+    if (fstat(fileno(f), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
+        std::fclose(f);
+        return nullptr;
+    }
     auto* s = new TextStream;
     s->file = f;
     s->writable = update;

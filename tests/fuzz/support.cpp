@@ -12,13 +12,15 @@
 
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
-void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
+bool ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
                        const char*) {
     std::snprintf(dest, size, "%s", fallback);
+    return true;
 }
 void WriteProfileString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
 bool ProgramFilePath(char*, size_t) { return false; }
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
 [[noreturn]] void ExitProgram(int code) { std::exit(code); }
 
 const std::string& ScratchFolder() {

@@ -86,7 +86,7 @@ bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
 // A small reader of the initialisation-file format, enough to check what the
 // core reads and writes: "[section]" lines, "key=value" lines, names compared
 // without case.
-void ReadProfileString(const char* section, const char* key, const char* fallback, char* dest,
+bool ReadProfileString(const char* section, const char* key, const char* fallback, char* dest,
                        size_t size, const char* file) {
     std::ifstream in(ProfileFile(file), std::ios::binary);
     std::string line, current;
@@ -103,7 +103,11 @@ void ReadProfileString(const char* section, const char* key, const char* fallbac
             }
         }
     }
+    // What the platform cannot give exactly comes back as the default.
+    bool exact = value.size() < size && frontEnd.unholdableValues.count(value) == 0;
+    if (!exact) value = fallback;
     std::snprintf(dest, size, "%s", value.c_str());
+    return exact;
 }
 
 void WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
@@ -142,6 +146,11 @@ void WriteProfileString(const char* section, const char* key, const char* value,
 }
 
 const char* ProcessCommandLine() { return frontEnd.commandLine.c_str(); }
+
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
+    frontEnd.openedNames.push_back(path);
+    return std::fopen(path, binaryMode);
+}
 
 bool ProgramFilePath(char* path, size_t size) {
     if (frontEnd.programFile.empty()) return false;

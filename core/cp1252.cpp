@@ -1,0 +1,27 @@
+// cp1252 <-> Unicode, one character at a time.
+#include "core/cp1252.h"
+
+namespace {
+
+// Bytes 0x80 to 0x9F; everything else is Latin-1, the same value as code point.
+constexpr char16_t kHighBlock[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+char16_t UnicodeOfCp1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHighBlock[byte - 0x80];
+    return byte;
+}
+
+int Cp1252OfUnicode(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighBlock[i] == code) return 0x80 + i;
+    }
+    return -1;
+}
