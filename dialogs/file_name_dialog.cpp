@@ -3,8 +3,10 @@
 
 #include "core/app_state.h"
 #include "core/click_log.h"
+#include "core/messages.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -16,8 +18,19 @@ struct FileNameRequest {
 };
 
 const char* TitleOf(FileNameTarget target) {
-    return target == FileNameTarget::kClickLog ? "Nom du fichier intermediaire"
-                                               : "Nom du fichier de sortie";
+    return target == FileNameTarget::kClickLog ? kTitleClickLogName : kTitleSubtitleName;
+}
+
+// The typed name as a program name; false, after saying why, when it cannot
+// be one: the dialog stays, with the text as typed, for the user to mend.
+bool TakeTypedName(HWND dialog, FileNameRequest* request) {
+    // Room beyond the field, so that a longer entry is seen, not cut.
+    wchar_t typed[kPathSize * 4] = {};
+    GetDlgItemTextW(dialog, IDC_FILE_NAME, typed, kPathSize * 4);
+    NameCheck check = NameFromWide(typed, request->typed, sizeof request->typed);
+    if (check == NameCheck::kExact) return true;
+    ShowMessageBox(dialog, RefusalText(check), kCaptionError);
+    return false;
 }
 
 const char* PathOf(FileNameTarget target) {
@@ -29,16 +42,15 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG: {
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         auto* request = reinterpret_cast<FileNameRequest*>(lParam);
-        SetWindowTextA(dialog, TitleOf(request->target));
-        SetDlgItemTextA(dialog, IDC_FILE_NAME, PathOf(request->target));
+        SetWindowTextW(dialog, Widen(TitleOf(request->target)).c_str());
+        SetDlgItemTextW(dialog, IDC_FILE_NAME, Widen(PathOf(request->target)).c_str());
         return TRUE;   // the focus goes to the first tab stop, OK
     }
     case WM_COMMAND: {
         auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
         switch (LOWORD(wParam)) {
         case IDOK:
-            // 256 bytes: a longer entry is cut to its first 255 characters.
-            GetDlgItemTextA(dialog, IDC_FILE_NAME, request->typed, sizeof request->typed);
+            if (!TakeTypedName(dialog, request)) return TRUE;
             EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:

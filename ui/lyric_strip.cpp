@@ -8,6 +8,7 @@
 #include "core/click_log.h"
 #include "core/lyrics.h"
 #include "ui/video_pane.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ void DrawPieces(HDC dc, Colouring colouring) {
         if (colouring == Colouring::kHeldInRed)
             SetTextColor(dc, start == app.cursor + 1 ? kHeldColour : kTextColour);
         int count = static_cast<int>(end - start);
-        TextOutA(dc, x, app.stripY, segment + start, count);
+        // cp1252 whatever the system's code page: "Frère" under any.
+        std::wstring piece = Widen(segment + start, end - start);
+        TextOutW(dc, x, app.stripY, piece.c_str(), count);
         if (end >= length) break;
         SIZE size = {0, 0};
-        GetTextExtentPointA(dc, segment + start, count, &size);
+        GetTextExtentPoint32W(dc, piece.c_str(), count, &size);
         x += size.cx;
         start = end + 1;
     }
@@ -47,7 +50,7 @@ void DrawPieces(HDC dc, Colouring colouring) {
 // The drawing of DrawSegment on a device context the caller holds.
 void DrawSegmentOn(HDC dc) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (app.cursor == 0) TextOutA(dc, 0, app.stripY, kClearing, 100);
+    if (app.cursor == 0) TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), 100);
     DrawPieces(dc, Colouring::kDefault);
 }
 

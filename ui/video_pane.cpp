@@ -6,8 +6,10 @@
 
 
 #include "core/app_state.h"
+#include "core/messages.h"
 #include "dialogs/dialogs.h"
 #include "ui/wine_avi_check.h"
+#include "ui/wide_text.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -17,10 +19,9 @@ namespace {
 constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG |
                              MCIWNDF_NOTIFYSIZE;
 
-constexpr DWORD kChooserBufferSize = 256;
-char videoChooserBuffer[kChooserBufferSize];
-
-constexpr char kVideoFilter[] = "Video for Windows\0*.avi\0";
+wchar_t videoChooserBuffer[kPathSize];
+// The pick, as every name the program keeps.
+char videoPath[kPathSize];
 
 // A file without pictures gives no source rectangle; size as for a small video.
 constexpr LONG kDefaultVideoWidth = 320;
@@ -35,7 +36,8 @@ HWND Pane() {
 }
 
 bool ChooseVideo(HWND mainWindow) {
-    return ShowOpenFileDialog(mainWindow, kVideoFilter, videoChooserBuffer, kChooserBufferSize);
+    return ShowOpenFileDialog(mainWindow, kFilterVideo, videoChooserBuffer, videoPath, sizeof videoPath) ==
+           Pick::kPicked;
 }
 
 }  // namespace
@@ -49,8 +51,9 @@ int OpenVideo(HWND mainWindow) {
     if (!ChooseVideo(mainWindow)) return 1;
     // Where Windows would open such a file (and size the window from 320x240
     // below), Wine's player crashes: it is refused as the pane refuses others.
-    if (RunningUnderWine() && IsAviWithoutPictures(videoChooserBuffer)) return 1;
-    if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
+    if (RunningUnderWine() && IsAviWithoutPictures(videoPath)) return 1;
+    std::wstring wideVideoPath = Widen(videoPath);
+    if (SendMessageW(Pane(), MCIWNDM_OPENW, 0, reinterpret_cast<LPARAM>(wideVideoPath.c_str())) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
     ShowWindow(Pane(), SW_SHOW);
@@ -78,7 +81,7 @@ int OpenVideo(HWND mainWindow) {
                  SWP_SHOWWINDOW);
 
     // Under Wine the playbar needs help to do what the user asks of it.
-    if (RunningUnderWine()) FixPlaybar(Pane(), videoChooserBuffer);
+    if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "ui/wide_text.h"
+
 namespace {
 
 // The header list comes first in an AVI file; its stream headers fit in this.
@@ -15,7 +17,7 @@ char header[kHeaderBytes];
 // Reads the start of a RIFF AVI file into the header buffer; its length, or
 // 0 when the file is not one.
 DWORD ReadAviHeader(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     DWORD count = 0;

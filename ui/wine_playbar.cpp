@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <vfw.h>
 
+#include "core/messages.h"
+#include "ui/wide_text.h"
 #include "ui/wine_avi_check.h"
 
 namespace {
@@ -161,14 +163,14 @@ void SetSlowMotion(HWND pane, bool slow) {
 // Back to the start, and a slower speed: the control's own when it has one.
 void ShowPlaybarMenu(HWND pane) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, kItemBackToStart, "Retour au début");
+    AppendMenuW(menu, MF_STRING, kItemBackToStart, Widen(kItemTextBackToStart).c_str());
     // Wine's control answers 0 when it cannot change the speed.
     LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
     bool slow = speed > 0 ? speed == kSlowSpeed : slowMotion;
     if (speed > 0 || slowStepMs > 0) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuA(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, "Vitesse normale");
-        AppendMenuA(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, "Ralenti (moitié)");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, Widen(kItemTextNormalSpeed).c_str());
+        AppendMenuW(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, Widen(kItemTextSlowSpeed).c_str());
     }
     RECT button = {};
     GetWindowRect(GetDlgItem(pane, kMenuButton), &button);
