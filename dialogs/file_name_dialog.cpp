@@ -40,14 +40,14 @@ const char* PathOf(FileNameTarget target) {
 INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         auto* request = reinterpret_cast<FileNameRequest*>(lParam);
         SetWindowTextW(dialog, Widen(TitleOf(request->target)).c_str());
         SetDlgItemTextW(dialog, IDC_FILE_NAME, Widen(PathOf(request->target)).c_str());
         return TRUE;   // the focus goes to the first tab stop, OK
     }
     case WM_COMMAND: {
-        auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
         switch (LOWORD(wParam)) {
         case IDOK:
             if (!TakeTypedName(dialog, request)) return TRUE;
@@ -69,8 +69,8 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
     FileNameRequest request = {target, {}};
-    INT_PTR result = DialogBoxParamA(static_cast<HINSTANCE>(app.instance),
-                                     MAKEINTRESOURCEA(IDD_FILE_NAME), owner, FileNameDialogProc,
+    INT_PTR result = DialogBoxParamW(static_cast<HINSTANCE>(app.instance),
+                                     MAKEINTRESOURCEW(IDD_FILE_NAME), owner, FileNameDialogProc,
                                      reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) return result;   // Cancel changes no name and no stream
     if (target == FileNameTarget::kSubtitleFile) {

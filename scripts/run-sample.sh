@@ -25,6 +25,10 @@ if [ ! -s "$RUN/sample.avi" ]; then
 fi
 
 export WINEPREFIX="$ROOT/run/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=scripts/wine-locale.sh
+source "$ROOT/scripts/wine-locale.sh"
+LC_ALL=$(western_wine_locale)
+export LC_ALL LANG="$LC_ALL"
 
 OWN_DISPLAY=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -55,6 +55,27 @@ bool IsAscii(const wchar_t* wide) {
     return true;
 }
 
+// Under a two-byte code page an 8-bit file cannot hold a name with accents:
+// the file becomes Unicode, its text as it was (cp1252, by definition) in
+// UTF-16 after a byte-order mark, which the profile functions then keep.
+void MakeUnicodeFile(const std::wstring& file) {
+    std::string bytes;
+    if (FILE* in = _wfopen(file.c_str(), L"rb")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+        std::fclose(in);
+    }
+    std::wstring text = L"\xFEFF" + Widen(bytes.c_str(), bytes.size());
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    if (out == nullptr) return;
+    for (wchar_t c : text) {
+        unsigned char pair[2] = {static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8)};
+        std::fwrite(pair, 1, 2, out);
+    }
+    std::fclose(out);
+}
+
 // Never a value a file holds: marks "no such key" in place of the default,
 // which is then put in without conversion.
 constexpr wchar_t kMissing[] = L"\xFFFF";
@@ -102,11 +123,15 @@ void WriteProfileString(const char* section, const char* key, const char* value,
                         const char* file) {
     std::wstring wideFile = Widen(file);
     std::wstring wideValue = Widen(value);
-    if (!IsUnicodeFile(wideFile) && SystemCodePageIsSingleByte()) {
-        // Written back in the system's code page: the characters that give
-        // the cp1252 bytes again, so that the file keeps them.
-        wchar_t read[1024] = {};
-        if (MultiByteToWideChar(CP_ACP, 0, value, -1, read, 1024) != 0) wideValue = read;
+    if (!IsUnicodeFile(wideFile)) {
+        if (SystemCodePageIsSingleByte()) {
+            // Written in the system's code page: the characters that give
+            // the cp1252 bytes again, so that the file keeps them.
+            wchar_t read[1024] = {};
+            if (MultiByteToWideChar(CP_ACP, 0, value, -1, read, 1024) != 0) wideValue = read;
+        } else if (!IsAscii(wideValue.c_str())) {
+            MakeUnicodeFile(wideFile);
+        }
     }
     WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), wideValue.c_str(), wideFile.c_str());
 }

@@ -5,6 +5,7 @@
 // the thing looked for did not come, 2 on a usage error.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,28 @@ HWND WaitTopLevel(const Search& search, DWORD timeoutMs) {
     }
 }
 
+// The same through the wide-character message, as UTF-8: what the window
+// holds, whatever the code page of the program or of this driver.
+std::string WideTextOf(HWND window) {
+    wchar_t text[4096] = {};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        &result);
+    char utf8[4096 * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+// An argument as the wide characters the command line holds: a path with
+// characters the driver's own code page lacks ("dossier Ω") arrives whole.
+std::wstring WideArg(int index) {
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::wstring arg = args != nullptr && index < count ? args[index] : L"";
+    LocalFree(args);
+    return arg;
+}
+
 std::string Field(const char* arg) {
     return std::strcmp(arg, "-") == 0 ? std::string() : std::string(arg);
 }
@@ -122,6 +145,11 @@ int Usage() {
                  "  list                              every top-level window\n"
                  "  children HWND                     every descendant: handle class id text screen-rect\n"
                  "  text HWND [ID]                    the text of the window or of its control\n"
+                 "  wide-text HWND [ID]               the same read as wide characters, in UTF-8\n"
+                 "  set-text HWND ID TEXT             put the text (wide, as given) in a dialog's control\n"
+                 "  show-text TEXT MS                 draw the text as the strip does (pieces split at '&'),\n"
+                 "                                    at (600, 600), for MS milliseconds\n"
+                 "  code-page                         this process's ANSI code page (the locale's)\n"
                  "  open-file HWND PATH               type the path in an open-file dialog and press OK\n"
                  "  cancel HWND                       press Cancel in a dialog\n"
                  "  press HWND ID                     click a dialog button\n"
@@ -248,6 +276,74 @@ int main(int argc, char** argv) {
         std::printf("%s\n", TextOf(window).c_str());
         return 0;
     }
+    if (command == "wide-text" && need(1)) {
+        HWND window = ParseHandle(argv[2]);
+        if (argc >= 4) window = GetDlgItem(window, std::strtol(argv[3], nullptr, 0));
+        if (window == nullptr) return 1;
+        std::printf("%s\n", WideTextOf(window).c_str());
+        return 0;
+    }
+    if (command == "set-text" && need(3)) {
+        HWND control = GetDlgItem(ParseHandle(argv[2]), std::strtol(argv[3], nullptr, 0));
+        if (control == nullptr) return 1;
+        std::wstring text = WideArg(4);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                            2000, &result);
+        return 0;
+    }
+    if (command == "show-text" && need(2)) {
+        // The text drawn as the lyric strip draws its pieces (a window's
+        // default font, TextOutW, opaque on the window colour) in a window
+        // of the driver's own at (600, 600), for as long as asked.
+        // With '&' marks, piece by piece as the strip does it: each piece
+        // after the previous one's extent.
+        static std::vector<std::wstring> pieces;
+        std::wstring text = WideArg(2);
+        size_t begin = (!text.empty() && text[0] == L'&') ? 1 : 0;
+        for (;;) {
+            size_t end = text.find(L'&', begin);
+            pieces.push_back(text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
+            if (end == std::wstring::npos) break;
+            begin = end + 1;
+        }
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = [](HWND w, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message != WM_PAINT) return DefWindowProcW(w, message, wParam, lParam);
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(w, &paint);
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            int x = 0;
+            for (const std::wstring& piece : pieces) {
+                TextOutW(dc, x, 10, piece.c_str(), static_cast<int>(piece.size()));
+                SIZE size = {0, 0};
+                GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
+                x += size.cx;
+            }
+            EndPaint(w, &paint);
+            return 0;
+        };
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        windowClass.lpszClassName = L"ZarbelDriverText";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 600,
+                                      600, 320, 40, nullptr, nullptr, windowClass.hInstance, nullptr);
+        if (window == nullptr) return 1;
+        DWORD start = GetTickCount();
+        DWORD duration = std::strtoul(argv[3], nullptr, 0);
+        while (GetTickCount() - start < duration) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(20);
+        }
+        DestroyWindow(window);
+        return 0;
+    }
+    if (command == "code-page") {
+        std::printf("%u\n", GetACP());
+        return 0;
+    }
     if (command == "open-file" && need(2)) {
         HWND dialog = ParseHandle(argv[2]);
         HWND edit = GetDlgItem(dialog, kFileNameCombo);
@@ -259,7 +355,8 @@ int main(int argc, char** argv) {
         }
         if (edit == nullptr) return 1;
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]), SMTO_ABORTIFHUNG,
+        std::wstring path = WideArg(3);
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG,
                             2000, &result);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
