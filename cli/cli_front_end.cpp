@@ -48,24 +48,22 @@ void ShowMessage(OwnerWindow, const char* text, const char* caption) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// The generator never asks for a lyrics file; there is no chooser here.
+// The generator never asks for a file; there is no chooser here.
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
+bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
 
 // No configuration file: every value is its default, and nothing is kept.
-bool ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                       const char*) {
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+                   const char*) {
     if (size == 0) return true;
     std::snprintf(dest, size, "%s", fallback);
     return true;
 }
 
-void WriteProfileString(const char*, const char*, const char*, const char*) {}
+void WriteIniString(const char*, const char*, const char*, const char*) {}
 
 const char* ProcessCommandLine() { return ""; }
 
 bool ProgramFilePath(char*, size_t) { return false; }
-
-// Names come from the command line as the system gave them.
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
 
 [[noreturn]] void ExitProgram(int code) { std::exit(code); }

@@ -30,7 +30,6 @@ struct AppState {
     // the strip, and the byte position of the syllable the next click is for.
     bool hasPending;
     char pending[kLineSize];
-    bool hasSegment;
     char segment[kLineSize];
     size_t cursor;
 
@@ -41,6 +40,11 @@ struct AppState {
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.
     bool generating;
+    // A close asked for while a generation runs; done once it is over.
+    bool shutDownPending;
+
+    // The video open in the pane, so that no working file is put on it.
+    char videoPath[kPathSize];
 };
 
 extern AppState app;

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -28,12 +29,24 @@ bool ResetClickLog() {
 }
 
 bool RenameClickLog(OwnerWindow owner, const char* newPath) {
-    bool sameName = std::strcmp(newPath, app.clickLogPath) == 0;
+    // The log on the lyrics, the subtitle file or the video would empty it.
+    Clash clash = ClashForClickLog(newPath);
+    if (clash != Clash::kNone) {
+        ShowMessage(owner, ClashText(clash), kCaptionErrorBang);
+        return false;
+    }
+    bool sameFile = SameFile(newPath, app.clickLogPath);
     bool recording = app.clickLog != nullptr && IsWritable(app.clickLog);
-    if (sameName && recording) return true;   // keep the clicks made so far
-    // The same name while not recording goes back to recording into that
-    // file without emptying it; a new name starts an empty log.
-    TextStream* next = OpenTextStream(newPath, sameName ? "a+" : "w+");
+    if (sameFile && recording) {
+        // Keep the clicks made so far; the name is kept as the user wrote it.
+        std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
+        return true;
+    }
+    // The same file while not recording, or the log chosen for "Générer à
+    // partir de...", goes back to recording into that file without emptying
+    // it; a new name starts an empty log.
+    bool keep = sameFile || StreamIsFile(app.clickLog, newPath);
+    TextStream* next = OpenTextStream(newPath, keep ? "a+" : "w+");
     if (next == nullptr) {
         ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
         return false;

@@ -10,10 +10,11 @@ void RecordRelease(int32_t frame);    // "%i\n"
 // Closes the log and opens the click-log path anew, empty.  False (and no
 // click log) when it cannot be opened.
 bool ResetClickLog();
-// A new name for the click log.  The same name keeps the log as it is; a new
+// A new name for the click log.  The same file keeps the log as it is; a new
 // one starts an empty log there and leaves the old file as it stands.  When
-// the new file cannot be opened, the old name and the old log stay, and the
-// user is told.  Returns false in that case.
+// the new file cannot be opened, or is already the lyrics, the subtitle file
+// or the video, the old name and the old log stay, and the user is told.
+// Returns false in that case.
 bool RenameClickLog(OwnerWindow owner, const char* newPath);
 // Puts the chosen file, open for reading, in place of the click log.  When it
 // cannot be opened, the user is told and the log stays.  False in that case.

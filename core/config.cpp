@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/lyrics.h"
 #include "core/messages.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -31,8 +33,7 @@ const char* PathInProgramDirectory(const char* name) {
 }
 
 void ReadPath(const char* section, const char* defaultName, char* dest, const char* iniPath) {
-    bool exact = ReadProfileString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize,
-                                   iniPath);
+    bool exact = ReadIniString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
     dest[kPathSize - 1] = '\0';
     if (!exact) {
         // Not a look-alike of the name, which could be another file: the
@@ -102,18 +103,24 @@ int LoadConfiguration() {
 
 void SaveConfiguration() {
     const char* iniPath = PathInProgramDirectory(kIniName);
-    WriteProfileString(kLyricsSection, kKey, app.lyricsPath, iniPath);
-    WriteProfileString(kClickLogSection, kKey, app.clickLogPath, iniPath);
-    WriteProfileString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+    WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
+    WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
+    WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
 }
 
 int OpenWorkingFiles() {
+    // Two names of one file would have the click log emptied over the lyrics,
+    // or a generation write over an input: nothing is opened then.
+    if (const char* clash = StartUpClashText()) {
+        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
+        return 1;
+    }
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
     if (app.clickLog == nullptr) {
         ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
         return 1;
     }
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
     if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
     if (app.lyrics == nullptr) {
         ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
@@ -121,22 +128,4 @@ int OpenWorkingFiles() {
     }
     NextSegment();
     return 0;
-}
-
-void ChooseLyricsFile(OwnerWindow owner) {
-    char picked[kPathSize] = {};
-    if (!AskLyricsFile(owner, picked, sizeof picked)) {
-        // The chooser cannot be shown at all: say so once and keep what is
-        // open, rather than showing it again without end.
-        ShowMessage(owner, kTextChooserFailed, kCaptionError);
-        return;
-    }
-    picked[kPathSize - 1] = '\0';
-    std::strcpy(app.lyricsPath, picked);
-    CloseTextStream(app.lyrics);
-    app.lyrics = OpenTextStream(app.lyricsPath, "r");
-    if (app.lyrics == nullptr) {
-        ShowMessage(owner, kTextFileUnreadable, kCaptionError);
-        EndProgram(1);
-    }
 }

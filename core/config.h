@@ -13,9 +13,6 @@ void SaveConfiguration();
 // it cannot be opened) and makes the first segment current.  Returns 0, or
 // the exit code 1 after a message.
 int OpenWorkingFiles();
-// The lyrics chooser: puts the picked path in the lyrics path and reopens the
-// lyrics stream on it; ends the program with exit code 1 when it cannot.
-void ChooseLyricsFile(OwnerWindow owner);
 
 // Finds the directory part (up to and including the last backslash) of the
 // program path at the start of a command line in double quotes.  Returns its

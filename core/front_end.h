@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 using OwnerWindow = void*;
 constexpr OwnerWindow kNoOwner = nullptr;
@@ -19,16 +18,18 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption);
 // most 255 bytes and a terminator, into path.  Returns false only when the
 // platform cannot show the chooser at all.
 bool AskLyricsFile(OwnerWindow owner, char* path, size_t size);
+// The same for the click log to generate from (filter "Tout fichier (*.*)").
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size);
 
-// The platform's initialisation-file functions.  ReadProfileString puts the
+// The platform's initialisation-file functions.  ReadIniString puts the
 // value, or the default when the file, section or key is missing, into dest.
 // A value that cannot be had exactly (a character the program's 8-bit text
 // cannot hold, or more than size-1 bytes) is not used in a degraded form:
 // dest gets the default and the result is false.
-bool ReadProfileString(const char* section, const char* key, const char* fallback,
-                       char* dest, size_t size, const char* file);
-void WriteProfileString(const char* section, const char* key, const char* value,
-                        const char* file);
+bool ReadIniString(const char* section, const char* key, const char* fallback,
+                   char* dest, size_t size, const char* file);
+void WriteIniString(const char* section, const char* key, const char* value,
+                    const char* file);
 
 // The process's whole command line, as 8-bit text.  Every character that
 // text cannot hold comes as '?', which no Windows path contains.
@@ -36,10 +37,6 @@ const char* ProcessCommandLine();
 // The full path of the program's own file, '?' as above; false when it
 // cannot be had.
 bool ProgramFilePath(char* path, size_t size);
-
-// fopen with a binary mode, for a path in the program's 8-bit text: the one
-// place where a working file's name meets the file system.
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode);
 
 // Ends the process with the exit code; pending stream output is written first
 // by the core (EndProgram), not here.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -16,14 +17,12 @@ void ReadPendingLine() {
 }  // namespace
 
 void NextSegment() {
-    app.hasSegment = false;
     if (!app.hasPending) {
         app.pending[0] = '\0';
         app.hasPending = true;
         ReadPendingLine();
     }
     std::strcpy(app.segment, app.pending);
-    app.hasSegment = true;
     char* bar = std::strchr(app.segment, '|');
     if (bar != nullptr) {
         *bar = '\0';
@@ -45,7 +44,20 @@ void AdvanceCursor() {
     if (app.cursor >= length) NextSegment();
 }
 
+TextStream* OpenLyricsFile(const char* path) {
+    TextStream* stream = OpenTextStream(path, "r");
+    if (stream != nullptr) UseDetectedEncoding(stream);
+    return stream;
+}
+
 void RestartLyrics() {
+    if (app.lyrics != nullptr && !StreamIsFile(app.lyrics, app.lyricsPath)) {
+        // A file that cannot be opened (gone, say) leaves the open one in use.
+        if (TextStream* replaced = OpenLyricsFile(app.lyricsPath)) {
+            CloseTextStream(app.lyrics);
+            app.lyrics = replaced;
+        }
+    }
     if (app.lyrics != nullptr) RewindStream(app.lyrics);
     app.hasPending = false;
     NextSegment();

@@ -41,3 +41,15 @@ constexpr const char* kTextPathTooLong = "Ce chemin est trop long (255 caractèr
 // Followed by the full path of the default file.
 constexpr const char* kTextIniNameRefused =
     "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : ";
+
+// Two working files on one file: the name that would clash is refused.
+constexpr const char* kTextIsLyricsFile = "Ce fichier est déjà le fichier d'entrée.";
+constexpr const char* kTextIsClickLog = "Ce fichier est déjà le fichier intermédiaire.";
+constexpr const char* kTextIsSubtitleFile = "Ce fichier est déjà le fichier de sortie.";
+constexpr const char* kTextIsVideo = "Ce fichier est la vidéo ouverte.";
+constexpr const char* kTextIniLyricsIsClickLog =
+    "Zarbel.ini donne un même fichier comme fichier d'entrée et comme fichier intermédiaire.";
+constexpr const char* kTextIniLyricsIsSubtitle =
+    "Zarbel.ini donne un même fichier comme fichier d'entrée et comme fichier de sortie.";
+constexpr const char* kTextIniClickLogIsSubtitle =
+    "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";

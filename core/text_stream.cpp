@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
-#include "core/front_end.h"
+#include "core/file_system.h"
+#include "core/path_names.h"
+#include "core/unicode_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,6 +82,13 @@ struct TextStream {
     unsigned char inBuffer[kBufferSize];
     size_t outLength;
     unsigned char outBuffer[kBufferSize];
+    // A UTF-8 or UTF-16 file is read through a decoder into cp1252: inBuffer
+    // holds decoded text, so readOffset counts decoded bytes.  Such a stream
+    // is read only, and only ever moved to its start (just after the mark).
+    TextEncoding encoding;
+    long markLength;
+    size_t carryLength;        // a sequence cut by the end of the last read
+    unsigned char carry[4];
 };
 
 namespace {
@@ -99,6 +108,12 @@ bool DrainOutput(TextStream* s) {
 // on from where it stood, and writing always appends.
 void StartReading(TextStream* s) {
     if (s->direction == Direction::kReading) return;
+    if (s->encoding != TextEncoding::kCp1252) {
+        // Never written, so this is the first read: from the start of the text.
+        fseek(s->file, s->markLength, SEEK_SET);
+        s->direction = Direction::kReading;
+        return;
+    }
     if (s->direction == Direction::kWriting) {
         DrainOutput(s);
         fflush(s->file);
@@ -115,9 +130,28 @@ void StartWriting(TextStream* s) {
     s->direction = Direction::kWriting;
 }
 
+// The next piece of text of a UTF-8 or UTF-16 file, made cp1252 in place.
+bool RefillDecoded(TextStream* s) {
+    for (;;) {
+        size_t have = s->carryLength;
+        std::memcpy(s->inBuffer, s->carry, have);
+        size_t got = fread(s->inBuffer + have, 1, kBufferSize - have, s->file);
+        if (have + got == 0) return false;
+        size_t leftOver = 0;
+        size_t made = DecodeToCp1252(s->encoding, s->inBuffer, have + got, got == 0, &leftOver);
+        std::memcpy(s->carry, s->inBuffer + have + got - leftOver, leftOver);
+        s->carryLength = leftOver;
+        if (made > 0) {
+            s->inEnd = made;
+            return true;
+        }
+    }
+}
+
 bool Refill(TextStream* s) {
     s->readOffset += static_cast<long>(s->inEnd);
     s->inStart = s->inEnd = 0;
+    if (s->encoding != TextEncoding::kCp1252) return RefillDecoded(s);
     size_t got = fread(s->inBuffer, 1, kBufferSize, s->file);
     s->inEnd = got;
     return got > 0;
@@ -171,6 +205,8 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     else if (std::strcmp(mode, "a+") == 0) binaryMode = "a+b";
     else return nullptr;
     bool update = mode[0] != 'r';
+    // A port or a printer is no file: reading one waits for ever.
+    if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
     FILE* f = OpenNamedFile(path, binaryMode);
     if (f == nullptr) return nullptr;
     // A folder is no file, although some systems let fopen open one.
@@ -188,12 +224,32 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     s->readOffset = 0;
     s->inStart = s->inEnd = 0;
     s->outLength = 0;
+    s->encoding = TextEncoding::kCp1252;
+    s->markLength = 0;
+    s->carryLength = 0;
     return s;
+}
+
+TextEncoding UseDetectedEncoding(TextStream* s) {
+    if (s->writable || s->direction != Direction::kNone) return s->encoding;
+    EncodingDetector detector;
+    StartDetection(&detector);
+    for (size_t got; (got = fread(s->inBuffer, 1, kBufferSize, s->file)) > 0;)
+        FeedDetection(&detector, s->inBuffer, got);
+    size_t mark = 0;
+    s->encoding = FinishDetection(&detector, &mark);
+    s->markLength = static_cast<long>(mark);
+    std::fseek(s->file, 0, SEEK_SET);
+    std::clearerr(s->file);
+    return s->encoding;
 }
 
 bool CloseTextStream(TextStream* s) {
     if (s == nullptr) return true;
     bool ok = DrainOutput(s) && !s->failed;
+    // Flushed apart from the close: Wine's C library reports a write the
+    // disk refused at the flush, and its close then says nothing of it.
+    if (std::fflush(s->file) != 0 || std::ferror(s->file)) ok = false;
     if (std::fclose(s->file) != 0) ok = false;
     delete s;
     return ok;
@@ -245,13 +301,18 @@ bool AtEndOfFile(const TextStream* s) { return s->atEnd; }
 
 bool IsWritable(const TextStream* s) { return s->writable; }
 
+bool StreamIdentity(const TextStream* s, FileIdentity* identity) {
+    return IdentifyOpenFile(s->file, identity);
+}
+
 void RewindStream(TextStream* s) {
     if (s->direction == Direction::kWriting) {
         DrainOutput(s);
         fflush(s->file);
     }
-    std::fseek(s->file, 0, SEEK_SET);
+    std::fseek(s->file, s->markLength, SEEK_SET);
     std::clearerr(s->file);
+    s->carryLength = 0;
     s->failed = false;
     s->direction = Direction::kReading;
     s->readOffset = 0;

@@ -10,12 +10,22 @@
 #include <cstdint>
 
 struct TextStream;
+struct FileIdentity;
+enum class TextEncoding;
 
 // mode "r": an existing file, read only.  mode "w+": created or emptied,
 // read and write.  mode "a+": created or kept as it is, read and write.
-// Returns nullptr when the file cannot be opened.
+// Returns nullptr when the file cannot be opened, also for a folder and for a
+// device that would tie the program up (COM1, LPT1, AUX, PRN on Windows).
 TextStream* OpenTextStream(const char* path, const char* mode);
 bool IsWritable(const TextStream* stream);
+// The identity of the file the stream is on; false when it cannot be had.
+bool StreamIdentity(const TextStream* stream, FileIdentity* identity);
+// For a stream open for reading, before it is read: reads the whole file once
+// to tell its encoding (core/unicode_text.h) and, for UTF-8 or UTF-16, from
+// then on delivers its text in cp1252, the byte-order mark left out, before
+// the text-mode rules apply.  Returns the encoding found.
+TextEncoding UseDetectedEncoding(TextStream* stream);
 // Writes out pending output and closes; false when any output was lost
 // since the stream was opened or last rewound.
 bool CloseTextStream(TextStream* stream);

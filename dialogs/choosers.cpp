@@ -1,5 +1,5 @@
-// The open-file choosers that cannot be left without a choice: the lyrics
-// file (the front end's AskLyricsFile) and the click log to generate from.
+// The open-file choosers that cannot be left without a choice: the front
+// end's AskLyricsFile and AskGenerateSource.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -74,8 +74,6 @@ bool AskLyricsFile(OwnerWindow owner, char* path, size_t size) {
     return ChooseUntilPicked(static_cast<HWND>(owner), kFilterLyrics, lyricsChooserBuffer, path, size);
 }
 
-bool ChooseGenerateSource(HWND owner, char* path, size_t size) {
-    if (ChooseUntilPicked(owner, kFilterAnyFile, generateChooserBuffer, path, size)) return true;
-    ShowMessageBox(owner, kTextChooserFailed, kCaptionError);
-    return false;
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
+    return ChooseUntilPicked(static_cast<HWND>(owner), kFilterAnyFile, generateChooserBuffer, path, size);
 }

@@ -1,5 +1,6 @@
-// The program's dialogs: the click-log chooser, the about box, the file-name
-// dialog.  (The lyrics chooser is the front end's AskLyricsFile.)
+// The program's dialogs: the open-file dialog the choosers show, the about
+// box, the file-name dialog.  (The choosers are the front end's AskLyricsFile
+// and AskGenerateSource.)
 #pragma once
 
 #include <windows.h>
@@ -14,11 +15,6 @@ enum class Pick { kPicked, kCancelled, kRefused, kBroken };
 // long, or a character outside cp1252), already told to the user; kBroken
 // a dialog that could not be shown.
 Pick ShowOpenFileDialog(HWND owner, const char* filter, wchar_t* buffer, char* path, size_t size);
-
-// The chooser of "Générer à partir de...": shown until a file is picked.
-// Writes its full path into path; false only when the platform cannot show
-// the chooser at all (it has then been reported).
-bool ChooseGenerateSource(HWND owner, char* path, size_t size);
 
 // The about box (template 102), with its hidden screen (template 106).
 void ShowAboutBox(HWND owner);

@@ -1,9 +1,9 @@
 // The file-name dialog: a new name for the subtitle file or the click log.
-#include <cstring>
 
 #include "core/app_state.h"
 #include "core/click_log.h"
 #include "core/messages.h"
+#include "core/working_files.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
 #include "ui/wide_text.h"
@@ -11,26 +11,15 @@
 namespace {
 
 // One procedure for both targets: the target comes as the start-up
-// parameter, with room for the name the user typed.
+// parameter, with room for the name the user typed, beyond the field's 255
+// bytes so that a longer entry is seen whole rather than cut.
 struct FileNameRequest {
     FileNameTarget target;
-    char typed[kPathSize];
+    wchar_t typed[kPathSize * 4];
 };
 
 const char* TitleOf(FileNameTarget target) {
     return target == FileNameTarget::kClickLog ? kTitleClickLogName : kTitleSubtitleName;
-}
-
-// The typed name as a program name; false, after saying why, when it cannot
-// be one: the dialog stays, with the text as typed, for the user to mend.
-bool TakeTypedName(HWND dialog, FileNameRequest* request) {
-    // Room beyond the field, so that a longer entry is seen, not cut.
-    wchar_t typed[kPathSize * 4] = {};
-    GetDlgItemTextW(dialog, IDC_FILE_NAME, typed, kPathSize * 4);
-    NameCheck check = NameFromWide(typed, request->typed, sizeof request->typed);
-    if (check == NameCheck::kExact) return true;
-    ShowMessageBox(dialog, RefusalText(check), kCaptionError);
-    return false;
 }
 
 const char* PathOf(FileNameTarget target) {
@@ -50,7 +39,7 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
         switch (LOWORD(wParam)) {
         case IDOK:
-            if (!TakeTypedName(dialog, request)) return TRUE;
+            GetDlgItemTextW(dialog, IDC_FILE_NAME, request->typed, kPathSize * 4);
             EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
@@ -73,14 +62,23 @@ INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
                                      MAKEINTRESOURCEW(IDD_FILE_NAME), owner, FileNameDialogProc,
                                      reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) return result;   // Cancel changes no name and no stream
+    // A name that cannot be had exactly would be another file: refused, the
+    // old name kept.
+    char typed[kPathSize];
+    NameCheck check = NameFromWide(request.typed, typed, sizeof typed);
+    if (check != NameCheck::kExact) {
+        ShowMessageBox(owner, RefusalText(check), kCaptionError);
+        return result;
+    }
+    // Taken once the dialog is gone, so that a refusal is told over the main
+    // window; a name that is already another working file keeps the old one.
     if (target == FileNameTarget::kSubtitleFile) {
         // Opened only at the next generation.
-        std::strcpy(app.subtitlePath, request.typed);
+        RenameSubtitleFile(owner, typed);
     } else {
-        // Taken once the dialog is gone, so that a failure is told over the
-        // main window.  The same name keeps the clicks recorded so far; a new
-        // name that cannot be opened keeps the old name and the old log.
-        RenameClickLog(owner, request.typed);
+        // The same name keeps the clicks recorded so far; a new name that
+        // cannot be opened keeps the old name and the old log.
+        RenameClickLog(owner, typed);
     }
     return result;
 }

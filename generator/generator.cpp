@@ -10,6 +10,8 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/replacement_file.h"
+#include "core/working_files.h"
 
 namespace {
 
@@ -185,7 +187,15 @@ bool GenerateSubtitles(OwnerWindow owner) {
         ShowMessage(owner, kTextFileUnreadable, kCaptionError);
         return false;
     }
-    TextStream* out = OpenTextStream(app.subtitlePath, "w+");
+    // A name that lands on an input or on the video is refused before anything
+    // is opened; so is one whose temporary name would.
+    char temporary[sizeof Replacement::temporary];
+    TemporaryNameFor(app.subtitlePath, temporary, sizeof temporary);
+    bool apart = ClashForSubtitle(app.subtitlePath) == Clash::kNone &&
+                 ClashForSubtitle(temporary) == Clash::kNone;
+    // The new file is written beside the old one, which stays until it is whole.
+    Replacement replacement;
+    TextStream* out = apart ? OpenReplacement(app.subtitlePath, &replacement) : nullptr;
     // Both inputs start over whether or not the subtitle file opened.
     FlushStream(app.clickLog);
     RewindStream(app.clickLog);
@@ -196,7 +206,10 @@ bool GenerateSubtitles(OwnerWindow owner) {
     }
     WriteLineEntries(out, app.lyrics, app.clickLog, owner);
     WriteSyllableEntries(out, app.lyrics, app.clickLog);
-    return CloseTextStream(out);
+    if (CommitReplacement(out, &replacement)) return true;
+    // A full disk, say: the previous subtitle file is still there.
+    ShowMessage(owner, kTextSubtitleUnwritable, kCaptionError);
+    return false;
 }
 
 void WriteLineEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, OwnerWindow owner) {

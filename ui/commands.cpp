@@ -2,6 +2,7 @@
 #include "ui/commands.h"
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/click_log.h"
 #include "core/config.h"
 #include "core/lyrics.h"
@@ -17,11 +18,14 @@ namespace {
 
 // The generator reads the click log twice and its end-check message has no
 // owner, so the main window stays enabled meanwhile: the flag makes the
-// strip ignore presses and releases until the generation is over.
+// strip ignore presses and releases, and the menu its commands, until the
+// generation is over.  A close asked for meanwhile is done then, once the
+// subtitle file is whole.
 void GenerateGuarded(HWND window) {
     app.generating = true;
     GenerateSubtitles(window);
     app.generating = false;
+    if (app.shutDownPending) ShutDown();
 }
 
 // Back to the first syllable with an empty click log; the video stays where
@@ -39,15 +43,18 @@ void Restart(HWND window) {
 // before the current log is closed, so a file that cannot be read leaves
 // the log recording and nothing is generated.
 void GenerateFromChosenLog(HWND window) {
-    char path[kPathSize] = {};
-    if (!ChooseGenerateSource(window, path, sizeof path)) return;
-    if (!UseClickLogSource(window, path)) return;
+    if (!ChooseGenerateSource(window)) return;
     GenerateGuarded(window);
 }
 
 }  // namespace
 
 void HandleCommand(HWND window, int id) {
+    if (app.generating) {
+        // Only "&Quitter" counts, and it waits for the end of the generation.
+        if (id == IDM_QUIT) ShutDown();
+        return;
+    }
     switch (id) {
     case IDM_QUIT:          ShutDown(); break;
     case IDM_ABOUT:         ShowAboutBox(window); break;
@@ -64,6 +71,12 @@ void HandleCommand(HWND window, int id) {
 }
 
 void ShutDown() {
+    // Closing the log under a running generation would end it half-written.
+    if (app.generating) {
+        app.shutDownPending = true;
+        return;
+    }
+    app.shutDownPending = false;
     // Closing writes out whatever the log still holds before the names are
     // saved; the lyrics stream and the video go with the process.
     CloseTextStream(app.clickLog);

@@ -2,11 +2,12 @@
 // button that record each syllable's frames.
 #include "ui/lyric_strip.h"
 
-#include <cstring>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/click_log.h"
 #include "core/lyrics.h"
+#include "core/strip_pieces.h"
 #include "ui/video_pane.h"
 #include "ui/wide_text.h"
 
@@ -15,42 +16,38 @@ namespace {
 constexpr COLORREF kHeldColour = RGB(255, 0, 0);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 
-// Wipes what the previous segment left, over the width of 100 spaces.
+// Wipes what the previous segment left, over the width of this many spaces.
+constexpr int kClearingSpaces = 100;
 constexpr char kClearing[] =
     "                                                  "
     "                                                  ";
-static_assert(sizeof kClearing == 101, "the clearing is 100 spaces");
+static_assert(sizeof kClearing == kClearingSpaces + 1, "the clearing is one space per width unit");
 
 enum class Colouring { kDefault, kHeldInRed };
 
 // Draws the segment's pieces one after the other, the marks left out.  With
-// kHeldInRed the piece just after the cursor's mark is red, the others black.
+// kHeldInRed the held piece is red, the others black.
 void DrawPieces(HDC dc, Colouring colouring) {
-    const char* segment = app.segment;
-    size_t length = std::strlen(segment);
+    const std::vector<StripPiece> pieces = CutSegment(app.segment, app.cursor);
     int x = 0;
-    size_t start = (length > 0 && segment[0] == '&') ? 1 : 0;
-    for (;;) {
-        size_t end = start;
-        while (end < length && segment[end] != '&') ++end;
-        if (colouring == Colouring::kHeldInRed)
-            SetTextColor(dc, start == app.cursor + 1 ? kHeldColour : kTextColour);
-        int count = static_cast<int>(end - start);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const StripPiece& piece = pieces[i];
+        if (colouring == Colouring::kHeldInRed) SetTextColor(dc, piece.held ? kHeldColour : kTextColour);
+        int count = static_cast<int>(piece.end - piece.start);
         // cp1252 whatever the system's code page: "Frère" under any.
-        std::wstring piece = Widen(segment + start, end - start);
-        TextOutW(dc, x, app.stripY, piece.c_str(), count);
-        if (end >= length) break;
+        std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
+        TextOutW(dc, x, app.stripY, text.c_str(), count);
+        if (i + 1 == pieces.size()) break;
         SIZE size = {0, 0};
-        GetTextExtentPoint32W(dc, piece.c_str(), count, &size);
+        GetTextExtentPoint32W(dc, text.c_str(), count, &size);
         x += size.cx;
-        start = end + 1;
     }
 }
 
 // The drawing of DrawSegment on a device context the caller holds.
 void DrawSegmentOn(HDC dc) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (app.cursor == 0) TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), 100);
+    if (app.cursor == 0) TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
     DrawPieces(dc, Colouring::kDefault);
 }
 

@@ -4,6 +4,8 @@
 
 #include <vfw.h>
 
+#include <cstring>
+
 
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -56,6 +58,9 @@ int OpenVideo(HWND mainWindow) {
     if (SendMessageW(Pane(), MCIWNDM_OPENW, 0, reinterpret_cast<LPARAM>(wideVideoPath.c_str())) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
+    // Known to the core, which keeps every working file off it.
+    std::memcpy(app.videoPath, videoChooserBuffer, sizeof app.videoPath);
+    app.videoPath[sizeof app.videoPath - 1] = '\0';
     ShowWindow(Pane(), SW_SHOW);
     InvalidateRect(mainWindow, nullptr, FALSE);
     UpdateWindow(mainWindow);

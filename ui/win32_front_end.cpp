@@ -1,12 +1,8 @@
 // The core's front end in the Windows program: message boxes, the profile
-// functions, the command line, file names and the end of the process.  The
+// functions, the command line and the end of the process.  The
 // core's text is cp1252 whatever the system's code page, so everything here
 // goes through the wide-character functions.
 #include <windows.h>
-
-// <windows.h> maps this name to WriteProfileStringA (win.ini); the core's
-// operation of the same name is meant here.
-#undef WriteProfileString
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +82,8 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption) {
     ShowMessageBox(static_cast<HWND>(owner), text, caption);
 }
 
-bool ReadProfileString(const char* section, const char* key, const char* fallback,
-                       char* dest, size_t size, const char* file) {
+bool ReadIniString(const char* section, const char* key, const char* fallback,
+                   char* dest, size_t size, const char* file) {
     std::wstring wideFile = Widen(file);
     // Room beyond the field, so that a value too long for it is seen whole.
     wchar_t value[1024] = {};
@@ -119,8 +115,8 @@ bool ReadProfileString(const char* section, const char* key, const char* fallbac
     return true;
 }
 
-void WriteProfileString(const char* section, const char* key, const char* value,
-                        const char* file) {
+void WriteIniString(const char* section, const char* key, const char* value,
+                    const char* file) {
     std::wstring wideFile = Widen(file);
     std::wstring wideValue = Widen(value);
     if (!IsUnicodeFile(wideFile)) {
@@ -151,10 +147,6 @@ bool ProgramFilePath(char* path, size_t size) {
     if (narrow.size() >= size) return false;
     std::snprintf(path, size, "%s", narrow.c_str());
     return true;
-}
-
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
-    return _wfopen(Widen(path).c_str(), Widen(binaryMode).c_str());
 }
 
 [[noreturn]] void ExitProgram(int code) {

@@ -34,20 +34,24 @@ constexpr UINT kItemSlowSpeed = 3;
 constexpr LPARAM kNormalSpeed = 1000;
 constexpr LPARAM kSlowSpeed = 500;
 
-WNDPROC wineProc;
-bool tracking;        // the user is moving the trackbar
-bool playedBeforeTrack;
-WNDPROC wineTrackbarProc;
-bool movingThumb;     // the thumb is being moved from here
+// What the helping keeps between two messages; there is one pane.
+struct Playbar {
+    WNDPROC wineProc;         // the pane's own procedure, called for the rest
+    WNDPROC wineTrackbarProc;
+    bool tracking;            // the user is moving the trackbar
+    bool playedBeforeTrack;
+    bool movingThumb;         // the thumb is being moved from here
 
-// Wine's player cannot change its speed, so slow motion steps through the
-// frames at half the video's rate, without sound, while the user has it on.
-bool slowMotion;      // chosen in the Menu
-bool slowPlaying;     // stepping now
-UINT slowStepMs;      // two frame times; 0 when the frame rate is unknown
+    // Wine's player cannot change its speed, so slow motion steps through the
+    // frames at half the video's rate, without sound, while the user has it on.
+    bool slowMotion;          // chosen in the Menu
+    bool slowPlaying;         // stepping now
+    UINT slowStepMs;          // two frame times; 0 when the frame rate is unknown
+};
+Playbar playbar;
 
 LRESULT Send(HWND pane, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return CallWindowProcW(wineProc, pane, message, wParam, lParam);
+    return CallWindowProcW(playbar.wineProc, pane, message, wParam, lParam);
 }
 
 LRESULT Mode(HWND pane) {
@@ -55,14 +59,14 @@ LRESULT Mode(HWND pane) {
 }
 
 void StopSlow(HWND pane) {
-    if (!slowPlaying) return;
+    if (!playbar.slowPlaying) return;
     KillTimer(pane, kSlowTimer);
-    slowPlaying = false;
+    playbar.slowPlaying = false;
 }
 
 void StartSlow(HWND pane) {
-    SetTimer(pane, kSlowTimer, slowStepMs, nullptr);
-    slowPlaying = true;
+    SetTimer(pane, kSlowTimer, playbar.slowStepMs, nullptr);
+    playbar.slowPlaying = true;
 }
 
 // Wine reports a paused video as stopped, so Play resumes from where the
@@ -72,13 +76,13 @@ void Play(HWND pane) {
         Send(pane, MCI_PAUSE);
         return;
     }
-    if (slowPlaying) {
+    if (playbar.slowPlaying) {
         StopSlow(pane);
         return;
     }
     // A video that played to its end stops on its last frame, one before the end.
     if (Send(pane, MCIWNDM_GETPOSITIONA) + 1 >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
-    if (slowMotion)
+    if (playbar.slowMotion)
         StartSlow(pane);
     else
         Send(pane, MCI_PLAY);
@@ -88,10 +92,10 @@ void Play(HWND pane) {
 // thumb plays on once it is let go.
 void Track(HWND pane, HWND trackbar, int code) {
     // Wine ends a drag twice; the second end has nothing left to do.
-    if (code == TB_ENDTRACK && !tracking) return;
-    if (!tracking) {
-        tracking = true;
-        playedBeforeTrack = Mode(pane) == MCI_MODE_PLAY;
+    if (code == TB_ENDTRACK && !playbar.tracking) return;
+    if (!playbar.tracking) {
+        playbar.tracking = true;
+        playbar.playedBeforeTrack = Mode(pane) == MCI_MODE_PLAY;
     }
     LRESULT frame = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
     // The thumb's far end is the video's length, where Wine refuses to seek;
@@ -101,27 +105,27 @@ void Track(HWND pane, HWND trackbar, int code) {
     Send(pane, MCI_SEEK, 0, frame);
     if (code != TB_ENDTRACK) return;
     // Slow motion goes on by itself once the thumb is let go.
-    if (playedBeforeTrack) Send(pane, MCI_PLAY);
-    tracking = false;
+    if (playbar.playedBeforeTrack) Send(pane, MCI_PLAY);
+    playbar.tracking = false;
 }
 
 // Wine's control sets the trackbar's position on its own, wrongly (to 0,
 // even in the middle of a drag, so that the release reports 0): only the
 // positions set here reach it.
 LRESULT CALLBACK TrackbarProc(HWND trackbar, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == TBM_SETPOS && !movingThumb) return 0;
-    return CallWindowProcW(wineTrackbarProc, trackbar, message, wParam, lParam);
+    if (message == TBM_SETPOS && !playbar.movingThumb) return 0;
+    return CallWindowProcW(playbar.wineTrackbarProc, trackbar, message, wParam, lParam);
 }
 
 void MoveThumb(HWND trackbar, LRESULT frame) {
-    movingThumb = true;
+    playbar.movingThumb = true;
     SendMessageW(trackbar, TBM_SETPOS, TRUE, frame);
-    movingThumb = false;
+    playbar.movingThumb = false;
 }
 
 // The thumb follows the video, and the range follows the video's length.
 void Follow(HWND pane) {
-    if (tracking) return;
+    if (playbar.tracking) return;
     HWND trackbar = GetDlgItem(pane, kTrackbar);
     if (trackbar == nullptr) return;
     LRESULT start = Send(pane, MCIWNDM_GETSTART);
@@ -137,7 +141,7 @@ void Follow(HWND pane) {
 
 // One frame forward in slow motion, until the last frame.
 void StepSlow(HWND pane) {
-    if (tracking) return;
+    if (playbar.tracking) return;
     LRESULT next = Send(pane, MCIWNDM_GETPOSITIONA) + 1;
     if (next >= Send(pane, MCIWNDM_GETEND)) {
         StopSlow(pane);
@@ -149,12 +153,12 @@ void StepSlow(HWND pane) {
 
 // Normal speed or slow motion, taking over from whatever plays now.
 void SetSlowMotion(HWND pane, bool slow) {
-    if (slow == slowMotion) return;
-    slowMotion = slow;
+    if (slow == playbar.slowMotion) return;
+    playbar.slowMotion = slow;
     if (slow && Mode(pane) == MCI_MODE_PLAY) {
         Send(pane, MCI_PAUSE);
         StartSlow(pane);
-    } else if (!slow && slowPlaying) {
+    } else if (!slow && playbar.slowPlaying) {
         StopSlow(pane);
         Send(pane, MCI_PLAY);
     }
@@ -166,8 +170,8 @@ void ShowPlaybarMenu(HWND pane) {
     AppendMenuW(menu, MF_STRING, kItemBackToStart, Widen(kItemTextBackToStart).c_str());
     // Wine's control answers 0 when it cannot change the speed.
     LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
-    bool slow = speed > 0 ? speed == kSlowSpeed : slowMotion;
-    if (speed > 0 || slowStepMs > 0) {
+    bool slow = speed > 0 ? speed == kSlowSpeed : playbar.slowMotion;
+    if (speed > 0 || playbar.slowStepMs > 0) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, Widen(kItemTextNormalSpeed).c_str());
         AppendMenuW(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, Widen(kItemTextSlowSpeed).c_str());
@@ -232,7 +236,7 @@ LRESULT CALLBACK PlaybarProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPar
     default:
         break;
     }
-    return CallWindowProcW(wineProc, pane, message, wParam, lParam);
+    return CallWindowProcW(playbar.wineProc, pane, message, wParam, lParam);
 }
 
 }  // namespace
@@ -243,15 +247,15 @@ bool RunningUnderWine() {
 }
 
 void FixPlaybar(HWND pane, const char* videoPath) {
-    if (wineProc != nullptr) return;
+    if (playbar.wineProc != nullptr) return;
     // Half speed: each frame stays twice its time.
-    slowStepMs = static_cast<UINT>(AviMicrosecondsPerFrame(videoPath) / 500);
+    playbar.slowStepMs = static_cast<UINT>(AviMicrosecondsPerFrame(videoPath) / 500);
     // The W calls keep the control a Unicode window, as Wine made it.
-    wineProc = reinterpret_cast<WNDPROC>(
+    playbar.wineProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));
     HWND trackbar = GetDlgItem(pane, kTrackbar);
     if (trackbar != nullptr)
-        wineTrackbarProc = reinterpret_cast<WNDPROC>(
+        playbar.wineTrackbarProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(trackbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrackbarProc)));
     SetTimer(pane, kFollowTimer, kFollowPeriodMs, nullptr);
 }

@@ -21,8 +21,14 @@ choose_menu() {  # TITLE KEY...
   shift
   local g=($(client_geometry "$MAIN")) popup
   local x=$((g[2] + $(menu_title_offset "$title")))
-  click_point "$x" $((g[3] - 10))
-  popup=$(drv wait '#32768' - 3000) || { fail "the menu '$title' did not drop down"; return 1; }
+  # Wine may take a click on the bar just after a dialog has closed as the
+  # one that gives the window back its activation; a user clicks again.
+  local try
+  for try in 1 2 3; do
+    click_point "$x" $((g[3] - 10))
+    popup=$(drv wait '#32768' - 1500) && break
+  done
+  [ -n "$popup" ] || { fail "the menu '$title' did not drop down"; return 1; }
   # The drop-down opens under its title: its left edge just left of the click.
   local left
   left=$(drv find '#32768' - | awk -F'\t' -v h="$popup" '$1 == h { split($5, r, " "); print r[1] }')
@@ -190,7 +196,7 @@ generate_after_clicking() {
   check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "8" "entries in the subtitle file"
 
   # A 300-character name: the field takes it all, and the name is refused
-  # rather than cut; the dialog stays for the user to mend it or cancel.
+  # rather than cut, over the main window once the dialog is gone.
   local long="Z:\\$(printf 'n%.0s' $(seq 297))" dialog attempt
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return; }
@@ -202,15 +208,14 @@ generate_after_clicking() {
   done
   check_eq "$(drv text "$dialog" 1000 | wc -c)" "301" "characters in the field, line end included"
   xdotool key Return
+  drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Enter"
   if wait_message_box 3000; then
     check_eq "$MESSAGE_TEXT" "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris." "message for a 300-character name"
+    check_eq "$(drv owner "$MESSAGE_BOX")" "$MAIN" "owner of the message for a 300-character name"
     press_message_ok "the message for a 300-character name"
   else
     fail "no message for a 300-character name"
   fi
-  check_eq "$(dialog_shown "Nom du fichier de sortie")" "1" "the file-name dialog after the refusal"
-  drv cancel "$dialog"
-  drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Cancel"
 
   menu_quit || return
   wait_exit 10

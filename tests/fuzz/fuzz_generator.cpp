@@ -3,8 +3,6 @@
 // integers and a payload ending with a line break.
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/app_state.h"
@@ -51,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(GenerateSubtitles(kNoOwner), "the subtitle file was not written");
     ResetAppState();
 
-    std::ifstream in(out, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static std::string text;
+    ReadScratchFile(out, &text);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find("\r\n", start);

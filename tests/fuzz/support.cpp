@@ -12,21 +12,24 @@
 
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
-bool ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                       const char*) {
+bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+                   const char*) {
     std::snprintf(dest, size, "%s", fallback);
     return true;
 }
-void WriteProfileString(const char*, const char*, const char*, const char*) {}
+void WriteIniString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
 bool ProgramFilePath(char*, size_t) { return false; }
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
 [[noreturn]] void ExitProgram(int code) { std::exit(code); }
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {
-        char templ[] = "/tmp/zarbel-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
+        // In memory where the system has a memory file system: the targets
+        // write their files anew for every input.
+        std::string templ = access("/dev/shm", W_OK) == 0 ? "/dev/shm/zarbel-fuzz-XXXXXX"
+                                                           : "/tmp/zarbel-fuzz-XXXXXX";
+        const char* made = mkdtemp(&templ[0]);
         if (made == nullptr) std::abort();
         static std::string made_folder = made;
         // The folder goes with the process.
@@ -40,6 +43,16 @@ void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size)
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+void ReadScratchFile(const std::string& path, std::string* text) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) std::abort();
+    text->clear();
+    char block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, f)) > 0) text->append(block, got);
     std::fclose(f);
 }
 

@@ -7,6 +7,8 @@
 
 const std::string& ScratchFolder();
 void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size);
+// The whole file into text, whose memory is reused from call to call.
+void ReadScratchFile(const std::string& path, std::string* text);
 // Aborts with the message when the condition does not hold, so the fuzzer
 // keeps the input.
 void Check(bool condition, const char* what);

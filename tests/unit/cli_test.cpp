@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/unit/run_command.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
@@ -112,6 +115,77 @@ TEST(Cli, Help) {
     EXPECT_NE(r.out.find("usage: zarbel-gen LYRICS CLICKLOG OUTPUT"), std::string::npos);
     EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);   // UTF-8 on the terminal
     EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
+}
+
+// An output on an input, however it is named, and inputs that cannot be read
+// twice: refused with exit 2 before anything is opened, every file as it was.
+TEST(Cli, RefusesAnOutputOnAnInputAndInputsThatAreNoFiles) {
+    const struct {
+        const char* name;
+        const char* args;   // run in the scratch folder; $D stands for it
+        const char* stderrHas;
+    } cases[] = {
+        {"output = lyrics", "in.txt clicks.frm in.txt",
+         "zarbel-gen: OUTPUT 'in.txt' is the same file as LYRICS 'in.txt'\n"},
+        {"output = ./lyrics", "in.txt clicks.frm ./in.txt",
+         "zarbel-gen: OUTPUT './in.txt' is the same file as LYRICS 'in.txt'\n"},
+        {"output = lyrics by its full path", "in.txt clicks.frm '$Dsub/../in.txt'",
+         "OUTPUT '$Dsub/../in.txt' is the same file as LYRICS 'in.txt'"},
+        {"output = a symbolic link to the lyrics", "in.txt clicks.frm lien.txt",
+         "OUTPUT 'lien.txt' is the same file as LYRICS 'in.txt'"},
+        {"output = a hard link to the click log", "in.txt clicks.frm dur.frm",
+         "OUTPUT 'dur.frm' is the same file as CLICKLOG 'clicks.frm'"},
+        {"click log = lyrics", "in.txt lien.txt out.sub",
+         "CLICKLOG 'lien.txt' is the same file as LYRICS 'in.txt'"},
+        {"lyrics from a FIFO", "fifo clicks.frm out.sub",
+         "zarbel-gen: the lyrics file is not a regular file (it is read twice): 'fifo'\n"},
+        {"click log from a FIFO", "in.txt fifo out.sub",
+         "zarbel-gen: the click log is not a regular file (it is read twice): 'fifo'\n"},
+        {"lyrics from standard input", "/dev/stdin clicks.frm out.sub",
+         "the lyrics file is not a regular file (it is read twice): '/dev/stdin'"},
+        {"click log from a device", "in.txt /dev/zero out.sub",
+         "the click log is not a regular file (it is read twice): '/dev/zero'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = ExampleFolder();
+        WriteFileBytes(dir + "out.sub", "old");
+        ASSERT_EQ(mkdir((dir + "sub").c_str(), 0755), 0);
+        ASSERT_EQ(symlink("in.txt", (dir + "lien.txt").c_str()), 0);
+        ASSERT_EQ(link((dir + "clicks.frm").c_str(), (dir + "dur.frm").c_str()), 0);
+        ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
+        // Standard input is a pipe here.  A reader that opened the FIFO would
+        // wait for ever: the time limit ends it (exit 124).
+        CommandResult r = RunCommand(dir, "cd " + Quote(dir) + " && echo 1 2 | timeout 10 " + Quote(ZARBEL_GEN) +
+                                              " " + Expand(c.args, dir));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(Expand(c.stderrHas, dir)), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(dir + "in.txt"), Disk(kExampleLyrics));
+        EXPECT_EQ(ReadFileBytes(dir + "clicks.frm"), Disk(kExampleClicks));
+        EXPECT_EQ(ReadFileBytes(dir + "out.sub"), "old");
+    }
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenWholeKeepsThePreviousOne) {
+    std::string dir = ExampleFolder();
+    WriteFileBytes(dir + "out.sub", "old");
+    // No file may grow beyond 1 KB, and the signal for it is ignored: writes
+    // beyond then fail, as on a full disk.
+    // (Standard error goes to a file too: the marks and clicks agree, so
+    // that it stays short.)
+    std::string big, clicks;
+    for (int i = 0; i < 40; ++i) big += "&Le &so&leil &bril&le\r\n";
+    for (int i = 0; i < 200; ++i) clicks += std::to_string(10 * i) + " " + std::to_string(10 * i + 5) + "\r\n";
+    WriteFileBytes(dir + "big.txt", big);
+    WriteFileBytes(dir + "clicks.frm", clicks);
+    CommandResult r = RunCommand(dir, "trap '' XFSZ; ulimit -f 1; " + Quote(ZARBEL_GEN) + " " +
+                                          Quote(dir + "big.txt") + " " + Quote(dir + "clicks.frm") +
+                                          " " + Quote(dir + "out.sub"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), "old");
+    EXPECT_NE(access((dir + "out.sub.tmp").c_str(), F_OK), 0);
 }
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }

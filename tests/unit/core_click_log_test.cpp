@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/click_log.h"
 #include "core/messages.h"
 #include "tests/unit/test_front_end.h"
@@ -142,6 +143,45 @@ TEST_F(ClickLogTest, ChosenSourceThatCannotBeOpenedLeavesTheLogRecording) {
     EXPECT_EQ(frontEnd.messages[0].owner, &owner);
     Click(1, 2);
     EXPECT_EQ(ReadFileBytes(logPath), "1 2\r\n");
+}
+
+// The menu's chooser of the log to generate from: the pick replaces the log
+// only when it can be read; otherwise the user is told and recording goes on.
+TEST_F(ClickLogTest, ChoosingTheLogToGenerateFrom) {
+    const std::string chosen = folder + "chosen.frm";
+    WriteFileBytes(chosen, "10 20\r\n");
+    const struct {
+        const char* name;
+        bool broken;
+        std::string answer;
+        bool used;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {"a readable file", false, chosen, true, nullptr},
+        {"a file that cannot be opened", false, folder + "absent.frm", false, kTextFileUnreadable},
+        {"a chooser that cannot be shown", true, "", false, kTextChooserFailed},
+    };
+    int owner = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ResetClickLog());
+        frontEnd.messages.clear();
+        frontEnd.chooserBroken = c.broken;
+        frontEnd.chooserAnswers = {c.answer};
+        EXPECT_EQ(ChooseGenerateSource(&owner), c.used);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(frontEnd.messages.empty());
+        } else {
+            ASSERT_EQ(frontEnd.messages.size(), 1u);
+            EXPECT_EQ(frontEnd.messages[0].text, c.message);
+            EXPECT_EQ(frontEnd.messages[0].caption, "Erreur");
+            EXPECT_EQ(frontEnd.messages[0].owner, &owner);
+        }
+        // A click goes to the log file unless the chosen file took its place.
+        Click(1, 2);
+        EXPECT_EQ(ReadFileBytes(logPath), c.used ? "" : "1 2\r\n");
+        EXPECT_EQ(ReadFileBytes(chosen), "10 20\r\n");
+    }
 }
 
 }  // namespace

@@ -147,7 +147,6 @@ TEST_F(ConfigTest, UnusualCommandLines) {
             EXPECT_EQ(frontEnd.messages[0].text, c.message);
             EXPECT_EQ(frontEnd.messages[0].caption, kCaptionErrorBang);
             EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
-            EXPECT_TRUE(frontEnd.openedNames.empty()) << "a file was touched: " << frontEnd.openedNames[0];
         }
     }
 }

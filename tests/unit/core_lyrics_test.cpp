@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/choosers.h"
 #include "core/config.h"
 #include "core/lyrics.h"
 #include "tests/unit/test_front_end.h"

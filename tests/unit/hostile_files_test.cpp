@@ -128,7 +128,6 @@ CommandResult RunCli(const std::string& folder, const std::vector<std::string>& 
 }
 
 TEST_F(HostileFilesTest, CommandLinePaths) {
-    if (std::string(ZARBEL_GEN).empty()) GTEST_SKIP() << "zarbel-gen is not built";
     const std::string lyrics = folder + "in.txt", clicks = folder + "log.frm";
     WriteFileBytes(lyrics, "&a\n");
     WriteFileBytes(clicks, "1 2\r\n");

@@ -74,6 +74,7 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption) {
     frontEnd.messages.push_back({owner, text, caption});
 }
 
+// Both choosers answer from the one script.
 bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
     frontEnd.chooserShowings++;
     if (frontEnd.chooserBroken || frontEnd.chooserAnswers.empty()) return false;
@@ -83,11 +84,15 @@ bool AskLyricsFile(OwnerWindow, char* path, size_t size) {
     return true;
 }
 
+bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
+    return AskLyricsFile(owner, path, size);
+}
+
 // A small reader of the initialisation-file format, enough to check what the
 // core reads and writes: "[section]" lines, "key=value" lines, names compared
 // without case.
-bool ReadProfileString(const char* section, const char* key, const char* fallback, char* dest,
-                       size_t size, const char* file) {
+bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest,
+                   size_t size, const char* file) {
     std::ifstream in(ProfileFile(file), std::ios::binary);
     std::string line, current;
     std::string value = fallback;
@@ -110,7 +115,7 @@ bool ReadProfileString(const char* section, const char* key, const char* fallbac
     return exact;
 }
 
-void WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
+void WriteIniString(const char* section, const char* key, const char* value, const char* file) {
     std::string path = ProfileFile(file);
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
@@ -146,11 +151,6 @@ void WriteProfileString(const char* section, const char* key, const char* value,
 }
 
 const char* ProcessCommandLine() { return frontEnd.commandLine.c_str(); }
-
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
-    frontEnd.openedNames.push_back(path);
-    return std::fopen(path, binaryMode);
-}
 
 bool ProgramFilePath(char* path, size_t size) {
     if (frontEnd.programFile.empty()) return false;

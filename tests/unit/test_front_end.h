@@ -22,7 +22,7 @@ struct ProgramEnded {
 
 struct TestFrontEnd {
     std::vector<RecordedMessage> messages;
-    std::deque<std::string> chooserAnswers;   // paths the lyrics chooser returns, in order
+    std::deque<std::string> chooserAnswers;   // paths the choosers return, in order
     int chooserShowings = 0;
     bool chooserBroken = false;               // the platform cannot show it
     std::string commandLine = "\"C:\\Outils\\prog.exe\"";
@@ -33,8 +33,6 @@ struct TestFrontEnd {
     // Profile values the platform cannot give exactly (a character outside
     // the program's 8-bit text, say): read back as the default.
     std::set<std::string> unholdableValues;
-    // Every name the core asked the file system to open, in order.
-    std::vector<std::string> openedNames;
 };
 
 extern TestFrontEnd frontEnd;

@@ -1,0 +1,53 @@
+// The core's file-system routines on POSIX systems (the native build).
+#include "core/file_system.h"
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
+    return std::fopen(path, binaryMode);
+}
+
+bool RemoveNamedFile(const char* path) {
+    return std::remove(path) == 0;
+}
+
+FileKind KindOfFile(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return FileKind::kMissing;
+    if (S_ISREG(info.st_mode)) return FileKind::kRegular;
+    if (S_ISDIR(info.st_mode)) return FileKind::kFolder;
+    return FileKind::kOther;
+}
+
+bool IdentifyPath(const char* path, FileIdentity* identity) {
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    *identity = IdentityOf(info);
+    return true;
+}
+
+bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return false;
+    *identity = IdentityOf(info);
+    return true;
+}
+
+bool CurrentFolder(char* folder, size_t size) {
+    return getcwd(folder, size) != nullptr;
+}
+
+bool PutFileInPlace(const char* from, const char* to) {
+    return std::rename(from, to) == 0;
+}

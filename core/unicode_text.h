@@ -1,0 +1,40 @@
+// Lyrics saved by today's editors: UTF-8 or UTF-16 text, told from the
+// program's own 8-bit text (cp1252) and turned into it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class TextEncoding { kCp1252, kUtf8, kUtf16Le, kUtf16Be };
+
+// Looks at a file's bytes, fed in order in pieces of any size.  A UTF-8 or
+// UTF-16 byte-order mark names its encoding; without one, bytes that are
+// valid UTF-8 throughout and hold at least one multi-byte sequence are UTF-8.
+// Everything else is cp1252, as the program has always read it.
+struct EncodingDetector {
+    unsigned char first[3];
+    size_t seen;         // bytes fed so far, up to 3 kept in first
+    int needed;          // continuation bytes the current UTF-8 sequence still needs
+    unsigned char low;   // the range its next continuation byte must be in
+    unsigned char high;
+    bool valid;          // valid UTF-8 so far
+    bool multiByte;      // at least one multi-byte sequence so far
+};
+
+void StartDetection(EncodingDetector* detector);
+void FeedDetection(EncodingDetector* detector, const unsigned char* bytes, size_t count);
+// The encoding, and the length of its byte-order mark (0 without one).
+TextEncoding FinishDetection(const EncodingDetector* detector, size_t* markLength);
+// The same for bytes held whole.
+TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength);
+
+// The cp1252 byte of a character, or '?' for one that cp1252 cannot hold.
+unsigned char Cp1252Of(uint32_t code);
+
+// Turns count bytes of the encoding into cp1252, in place, from the start of
+// the buffer; returns the bytes made.  A sequence cut by the end of the bytes
+// is left undecoded at their end, its length in *leftOver, unless final is
+// set: then it becomes '?' as every invalid sequence does.
+size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
+                      size_t* leftOver);
