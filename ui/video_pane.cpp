@@ -59,7 +59,7 @@ int OpenVideo(HWND mainWindow) {
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
     // Known to the core, which keeps every working file off it.
-    std::memcpy(app.videoPath, videoChooserBuffer, sizeof app.videoPath);
+    std::memcpy(app.videoPath, videoPath, sizeof app.videoPath);
     app.videoPath[sizeof app.videoPath - 1] = '\0';
     ShowWindow(Pane(), SW_SHOW);
     InvalidateRect(mainWindow, nullptr, FALSE);

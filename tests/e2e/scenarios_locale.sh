@@ -269,3 +269,172 @@ locale_japanese() {
   check_eq "$(head -c 2 "$E2E_WORK/locale/ja/ini" | od -An -tx1 | tr -d ' ')" "fffe" "Zarbel.ini's first bytes under 932"
 }
 scenario "under a Japanese locale (932): the strip, texts, click log and frame file of a Western run" locale_japanese
+
+# --- names the 8-bit text cannot hold, relative names, long paths ---------
+
+# The program in "dossier Ω": cp1252 has no Ω, and the 8-bit form of the
+# name would be "dossier O", another folder, whose files must stay as they are.
+folder_outside_cp1252() {
+  new_app_dir "dossier Ω"
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+  local other="$E2E_WORK/apps/dossier O"
+  rm -rf "$other"
+  mkdir -p "$other"
+  printf '10 20\r\n' >"$other/Zarbel.frm"
+  write_text_file "$other/Zarbel.in" $'&au&tre\n'
+  local before
+  before=$(cd "$other" && md5sum Zarbel.frm Zarbel.in)
+
+  start_app
+  check_wide_message "Erreur !" "Le dossier du programme contient un caractère que le programme ne peut pas utiliser." \
+    "the message for a program folder outside cp1252"
+  wait_exit 10
+  check_eq "$APP_EXIT" "1" "exit code in a folder outside cp1252"
+  if drv wait-open-dialog 300 >/dev/null; then fail "a chooser after the refusal"; fi
+  check_eq "$(cd "$APP_DIR" && ls | tr '\n' ' ')" "Zarbel.exe Zarbel.in " "files in the program's folder after the refusal"
+  check_eq "$(cd "$other" && md5sum Zarbel.frm Zarbel.in)" "$before" "the files of 'dossier O'"
+  check_eq "$(cd "$other" && ls | tr '\n' ' ')" "Zarbel.frm Zarbel.in " "files in 'dossier O'"
+}
+scenario "the program in 'dossier Ω': refused with a message, exit 1, no file touched there or in 'dossier O'" folder_outside_cp1252
+
+# Names with Ω from Zarbel.ini (saved in Unicode) and from the file-name
+# dialog: refused with a message, the default or the old name kept, and the
+# look-alike "sortieO.sub" never touched.
+names_outside_cp1252() {
+  new_app_dir names-omega
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+  write_unicode_ini "$APP_DIR/Zarbel.ini" $'[output]\nfilename=sortieΩ.sub\n'
+  printf 'autre\r\n' >"$APP_DIR/sortieO.sub"
+  local dir
+  dir=$(winpath "$APP_DIR")
+
+  start_app
+  check_wide_message "Erreur !" \
+    "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $dir\\Zarbel.out" \
+    "the message for a subtitle name with Ω in Zarbel.ini"
+  local dialog
+  dialog=$(wait_open_dialog 20000) || { fail "no video chooser after the message"; return; }
+  pick_file "$dialog" "$(make_avi 320x240 8)"
+  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return; }
+  strip_geometry
+  clicks 2
+
+  # The same name typed in the dialog: the default stays the name.
+  command_main IDM_SUBTITLE_FILE
+  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
+  drv set-text "$dialog" 1000 "$dir\\sortieΩ.sub"
+  check_eq "$(drv_utf8 wide-text "$dialog" 1000)" "$dir\\sortieΩ.sub" "the name with Ω in the dialog's field"
+  drv press "$dialog" 1
+  drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after OK"
+  check_wide_message "Erreur" "Ce nom contient un caractère que le programme ne peut pas utiliser : il n'est pas pris." \
+    "the message for a name with Ω typed in the dialog"
+  command_main IDM_SUBTITLE_FILE
+  dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
+  check_eq "$(drv_utf8 wide-text "$dialog" 1000)" "$dir\\Zarbel.out" "the subtitle name after the refusal"
+  drv cancel "$dialog"
+  drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Cancel"
+
+  generate_quietly "$APP_DIR/Zarbel.out" "a generation after the refusals" || return
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "the frame file"
+  check_eq "$(cat "$APP_DIR/sortieO.sub")" $'autre\r' "sortieO.sub"
+  check_eq "$(ls "$APP_DIR" | grep -c '^sortie')" "1" "files named sortie… in the folder"
+  close_normally
+}
+scenario "Ω in a name from Zarbel.ini and from the dialog: refused with a message, the default kept, sortieO.sub untouched" names_outside_cp1252
+
+# A cp1252 name with an accent in Zarbel.ini is the same file under a
+# Cyrillic locale, and refused (its default used) under a Japanese one,
+# where the profile functions cannot give its bytes back.
+accented_ini_names() {
+  local loc
+  for loc in ru_RU.UTF-8 ja_JP.UTF-8; do
+    locale_generated "$loc" || { fail "the locale $loc is not generated here"; continue; }
+    new_app_dir "accent-$loc"
+    write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+    write_text_file "$APP_DIR/Zarbel.ini" $'[output]\nfilename=sortie é.sub\n'
+    WINE_LOCALE=$loc start_app
+    if [ "$loc" = ja_JP.UTF-8 ]; then
+      check_wide_message "Erreur !" \
+        "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $(winpath "$APP_DIR")\\Zarbel.out" \
+        "the message for 'sortie é.sub' under $loc"
+    fi
+    local dialog
+    dialog=$(wait_open_dialog 20000) || { fail "no video chooser under $loc"; continue; }
+    pick_file "$dialog" "$(make_avi 320x240 8)"
+    MAIN=$(wait_main_window 10000) || { fail "the main window never showed under $loc"; continue; }
+    strip_geometry
+    clicks 2
+    local out="$APP_DIR/sortie é.sub"
+    [ "$loc" = ja_JP.UTF-8 ] && out="$APP_DIR/Zarbel.out"
+    generate_quietly "$out" "a generation under $loc" || continue
+    check_same_as_generator "$out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "the frame file under $loc"
+    check_eq "$(ls "$APP_DIR" | grep -c '\.sub$\|\.out$')" "1" "subtitle files in the folder under $loc"
+    close_normally
+  done
+}
+scenario "'sortie é.sub' in Zarbel.ini: that very file under 1251, refused with a message under 932" accented_ini_names
+
+# Relative names in Zarbel.ini mean the folder the program was started in,
+# after the video chooser and the click-log chooser have shown other folders.
+relative_names_stay_relative() {
+  new_app_dir relative
+  write_text_file "$APP_DIR/chant.txt" $'&Ka&ra|&o&ke\n'
+  write_text_file "$APP_DIR/Zarbel.ini" $'[input]\nfilename=chant.txt\n[frames]\nfilename=clics.frm\n[output]\nfilename=sortie.sub\n'
+  local elsewhere="$E2E_WORK/elsewhere"
+  rm -rf "$elsewhere"
+  mkdir -p "$elsewhere"
+  cp "$(make_avi 320x240 8)" "$elsewhere/video.avi"
+  printf '1 2\r\n3 4\r\n5 6\r\n7 8\r\n' >"$elsewhere/hand.frm"
+
+  open_with_video "$elsewhere/video.avi" || return
+  strip_geometry
+  clicks 4
+  check_click_log "$APP_DIR/clics.frm" 4
+  generate_quietly "$APP_DIR/sortie.sub" "a generation after the video chooser" || return
+  command_main IDM_RESTART
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/clics.frm")" "0" "the click log after '&Recommencer'"
+
+  command_main IDM_GENERATE_FROM
+  local chooser
+  chooser=$(wait_open_dialog 5000) || { fail "no chooser after 'Générer à partir de...'"; return; }
+  pick_file "$chooser" "$elsewhere/hand.frm"
+  rm -f "$APP_DIR/sortie.sub"
+  wait_for_file "$APP_DIR/sortie.sub" 10 || fail "no sortie.sub beside the program after 'Générer à partir de...'"
+  answer_messages 600
+  check_eq "$(ls "$elsewhere" | tr '\n' ' ')" "hand.frm video.avi " "files in the folder of the video and the chosen log"
+  close_normally
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -A1 -xF '[output]' | tail -n1)" "filename=sortie.sub" "the subtitle name saved as it was read"
+}
+scenario "relative names in Zarbel.ini stay beside the program after the video and click-log choosers" relative_names_stay_relative
+
+# A path longer than the choosers' 256-character field, typed in the
+# chooser of "Générer à partir de...": told, the chooser back, nothing cut.
+long_typed_path() {
+  new_app_dir long-path
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
+  printf '1 2\r\n3 4\r\n' >"$APP_DIR/hand.frm"
+  open_with_video "$(make_avi 320x240 8)" || return
+  local long length chooser
+  for length in 270 300; do
+    long="$APP_DIR/$(printf 'n%.0s' $(seq $((length - ${#APP_DIR} - 3)))).frm"
+    command_main IDM_GENERATE_FROM
+    chooser=$(wait_open_dialog 5000) || { fail "no chooser for a $length-character path"; return; }
+    drv open-file "$chooser" "$(winpath "$long")"
+    if wait_message_box 5000; then
+      check_message "Erreur" "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris." "$MAIN" \
+        "the message for a $length-character path"
+      press_message_ok "the message for a $length-character path"
+    else
+      fail "no message for a $length-character path"
+    fi
+    check_eq "$(find_main_window)" "$MAIN" "the main window after a $length-character path"
+    chooser=$(wait_open_dialog 5000) || { fail "the chooser did not come back after a $length-character path"; return; }
+    pick_file "$chooser" "$APP_DIR/hand.frm"
+    wait_for_file "$APP_DIR/Zarbel.out" 10 || fail "no subtitle file from the log picked after a $length-character path"
+    answer_messages 600
+    rm -f "$APP_DIR/Zarbel.out"
+  done
+  close_normally
+}
+scenario "a path of 270 and 300 characters typed in a chooser: told, the chooser back, no fault" long_typed_path
