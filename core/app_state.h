@@ -13,6 +13,9 @@ constexpr size_t kRecordSize = 256;    // a click-log record, terminator include
 // its terminator must still fit the 256-byte directory buffer.
 constexpr size_t kMaxDirectoryLength = kPathSize - 11;
 
+// Which input holds the press that the strip shows in red (held_press.cpp).
+enum class PressInput : unsigned char { kNone, kMouse, kKey };
+
 struct AppState {
     // The program directory, followed by at most one file name written at
     // appendPoint, so that the buffer holds one full path at a time.
@@ -32,6 +35,9 @@ struct AppState {
     char pending[kLineSize];
     char segment[kLineSize];
     size_t cursor;
+    // The cursor's steps since the lyrics' first segment: how far a take-back
+    // re-reads from the start.
+    long steps;
 
     int32_t stripY;          // where the strip's text is drawn, in client pixels
     void* instance;          // the program's module instance (opaque here)
@@ -40,6 +46,14 @@ struct AppState {
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.
     bool generating;
+
+    // The press in progress and, per input, a press that was ignored, whose
+    // release is ignored too (index 0 the mouse, 1 the key).
+    PressInput heldBy;
+    bool pressIgnored[2];
+    // The user was told that the disk refused a record; not again until a
+    // record goes in whole.
+    bool refusedRecordTold;
     // A close asked for while a generation runs; done once it is over.
     bool shutDownPending;
 

@@ -9,18 +9,51 @@
 
 namespace {
 
-// Each record is flushed at once, so a crash or a kill loses no click.
-void Record(int32_t frame, const char* separator) {
-    if (app.clickLog == nullptr) return;
-    WriteInt(app.clickLog, frame);
-    WriteText(app.clickLog, separator);
-    FlushStream(app.clickLog);
+bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
+
+// Where the last complete record ends on disk (just after its line end), or
+// -1 when the file cannot be read.
+long long EndOfLastRecord() {
+    long long size = StreamSize(app.clickLog);
+    return size < 0 ? -1 : LineStartBefore(app.clickLog, size);
+}
+
+// Each record is flushed at once, so a crash or a kill loses no click.  Part
+// of a record cut off by a full disk would glue the next one onto it and put
+// every later syllable one click off, so the file is taken back instead.
+bool Record(int32_t frame, const char* separator) {
+    if (!Recording()) return true;
+    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) &&
+        FlushStream(app.clickLog))
+        return true;
+    long long end = EndOfLastRecord();
+    if (end >= 0) TruncateStream(app.clickLog, end);
+    return false;
 }
 
 }  // namespace
 
-void RecordPress(int32_t frame) { Record(frame, " "); }
-void RecordRelease(int32_t frame) { Record(frame, "\n"); }
+bool RecordPress(int32_t frame) { return Record(frame, " "); }
+
+bool RecordRelease(int32_t frame) {
+    if (!Record(frame, "\n")) return false;
+    app.refusedRecordTold = false;   // a record went in whole: the next refusal is news
+    return true;
+}
+
+void ReportRefusedRecord(OwnerWindow owner) {
+    if (app.refusedRecordTold) return;
+    app.refusedRecordTold = true;
+    ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
+}
+
+bool RemoveLastRecord() {
+    if (!Recording()) return false;
+    long long end = EndOfLastRecord();
+    if (end <= 0) return false;
+    long long start = LineStartBefore(app.clickLog, end - 1);
+    return start >= 0 && TruncateStream(app.clickLog, start);
+}
 
 bool ResetClickLog() {
     CloseTextStream(app.clickLog);

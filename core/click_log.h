@@ -5,8 +5,20 @@
 
 #include "core/front_end.h"
 
-void RecordPress(int32_t frame);      // "%i "
-void RecordRelease(int32_t frame);    // "%i\n"
+// "%i " and "%i\n".  A record goes into the file whole or not at all: when the
+// file refuses any of it, the file goes back to the end of its last complete
+// record (a press already written goes too) and the call returns false.  True
+// when it was written, or when there is no log to write into.
+bool RecordPress(int32_t frame);
+bool RecordRelease(int32_t frame);
+// Tells the user that a record was refused: once, until a record goes in
+// whole again.
+void ReportRefusedRecord(OwnerWindow owner);
+// Takes the last complete record off the end of the file in one step, with
+// any press after it that has no release; the file is a click log before and
+// after.  False, with the file untouched, when it holds no complete record or
+// is not the log being recorded.
+bool RemoveLastRecord();
 // Closes the log and opens the click-log path anew, empty.  False (and no
 // click log) when it cannot be opened.
 bool ResetClickLog();

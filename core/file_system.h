@@ -33,6 +33,9 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity);
 // The process's current folder, as the system writes it; false when it does
 // not fit.
 bool CurrentFolder(char* folder, size_t size);
+// The name of the file itself that the name reaches through links (its
+// real path); the name as it is when it reaches nothing or cannot be told.
+void ResolvedPath(const char* path, char* resolved, size_t size);
 // Renames from onto to, replacing to when it exists; false (and both files
 // as they were) when the system refuses.
 bool PutFileInPlace(const char* from, const char* to);

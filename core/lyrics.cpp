@@ -42,6 +42,7 @@ void AdvanceCursor() {
     if (app.cursor < length) app.cursor++;
     while (app.cursor < length && app.segment[app.cursor] != '&') app.cursor++;
     if (app.cursor >= length) NextSegment();
+    app.steps++;
 }
 
 TextStream* OpenLyricsFile(const char* path) {
@@ -49,6 +50,18 @@ TextStream* OpenLyricsFile(const char* path) {
     if (stream != nullptr) UseDetectedEncoding(stream);
     return stream;
 }
+
+namespace {
+
+// The open lyrics stream from its first segment again.
+void ReadFromStart() {
+    if (app.lyrics != nullptr) RewindStream(app.lyrics);
+    app.hasPending = false;
+    NextSegment();
+    app.steps = 0;
+}
+
+}  // namespace
 
 void RestartLyrics() {
     if (app.lyrics != nullptr && !StreamIsFile(app.lyrics, app.lyricsPath)) {
@@ -58,7 +71,18 @@ void RestartLyrics() {
             app.lyrics = replaced;
         }
     }
-    if (app.lyrics != nullptr) RewindStream(app.lyrics);
-    app.hasPending = false;
-    NextSegment();
+    ReadFromStart();
+}
+
+bool StepBackCursor() {
+    if (app.steps == 0) return false;
+    // The reader goes forward only, so it reads the file again from its start
+    // and stops one step short.  A song of a few thousand syllables takes well
+    // under a millisecond (bench/take_back_bench.cpp).
+    // The stream open now is the one the clicks went through, so it is the
+    // one read again, even when an editor has since replaced the file.
+    long target = app.steps - 1;
+    ReadFromStart();
+    while (app.steps < target) AdvanceCursor();
+    return true;
 }

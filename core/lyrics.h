@@ -15,6 +15,9 @@ void AdvanceCursor();
 // lyrics path is no longer the one open (an editor saved through a new file
 // and renamed it over the old), that file is opened in its place.
 void RestartLyrics();
+// Back one step of AdvanceCursor, to the syllable (and the segment) the last
+// click was for, as the lyrics file reads now.  False at the song's start.
+bool StepBackCursor();
 // Opens a lyrics file for reading, UTF-8 and UTF-16 text turned into cp1252
 // (core/unicode_text.h); nullptr when it cannot be opened.
 TextStream* OpenLyricsFile(const char* path);

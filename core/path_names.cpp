@@ -121,6 +121,10 @@ std::string ComparablePath(const char* path, const char* currentFolder, PathStyl
 
 bool IsDeviceName(const char* path, PathStyle style) {
     if (style != PathStyle::kWindows) return false;
+    // \\.\ opens the system's device space: pipes, ports, whole disks.
+    if (IsSeparator(path[0], style) && IsSeparator(path[1], style) && path[2] == '.' &&
+        IsSeparator(path[3], style))
+        return true;
     std::string stem = DeviceStem(path);
     if (stem == "AUX" || stem == "PRN") return true;
     if (stem.size() != 4) return false;

@@ -22,8 +22,9 @@ constexpr PathStyle kPlatformPathStyle = PathStyle::kPosix;
 std::string ComparablePath(const char* path, const char* currentFolder, PathStyle style);
 
 // A device that reading or writing would tie up or send out: COM1 to COM9,
-// LPT1 to LPT9, AUX and PRN, with any folder, extension or case (kWindows
-// only; on POSIX systems these are ordinary names).
+// LPT1 to LPT9, AUX and PRN, with any folder, extension or case, and any
+// name in the device space \\.\ (kWindows only; on POSIX systems these are
+// ordinary names).
 bool IsDeviceName(const char* path, PathStyle style);
 // The device that takes whatever is written and keeps nothing: NUL, or
 // /dev/null.  Several working files may go there.

@@ -2,6 +2,7 @@
 #include "core/file_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,12 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
 
 bool CurrentFolder(char* folder, size_t size) {
     return getcwd(folder, size) != nullptr;
+}
+
+void ResolvedPath(const char* path, char* resolved, size_t size) {
+    char* real = realpath(path, nullptr);
+    std::snprintf(resolved, size, "%s", real != nullptr ? real : path);
+    std::free(real);
 }
 
 bool PutFileInPlace(const char* from, const char* to) {

@@ -6,17 +6,19 @@
 #include "core/text_stream.h"
 
 struct Replacement {
-    char target[kPathSize];
-    char temporary[kPathSize + 8];
+    // The file itself that the name reaches (links followed, so that a link
+    // stays a link), and the name the new version has until it is whole.
+    char target[4 * kPathSize];
+    char temporary[4 * kPathSize + 8];
     bool direct;   // no regular file (NUL, a device, a pipe): written straight there
 };
 
-// The name the new version is written under until it is whole.
-void TemporaryNameFor(const char* path, char* temporary, size_t size);
+// Where the new version of the file at path is to be written.
+void PlanReplacement(const char* path, Replacement* replacement);
 // Opens the new version for writing (mode "w+"); nullptr when it cannot be
 // opened, with the old file untouched.
-TextStream* OpenReplacement(const char* path, Replacement* replacement);
+TextStream* OpenReplacement(const Replacement* replacement);
 // Closes the stream; when everything reached the disk, the new version takes
 // the old one's place.  Otherwise (false) the new version is removed and the
 // old file stays as it was.
-bool CommitReplacement(TextStream* stream, Replacement* replacement);
+bool CommitReplacement(TextStream* stream, const Replacement* replacement);

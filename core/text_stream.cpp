@@ -7,6 +7,11 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "core/file_system.h"
 #include "core/path_names.h"
@@ -98,7 +103,10 @@ namespace {
 // may have room again).
 bool DrainOutput(TextStream* s) {
     if (s->outLength == 0) return true;
-    bool ok = fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
+    // At the file's end as it is now, not where this stream left it: a file
+    // that another program emptied meanwhile gets no hole of zero bytes.
+    bool ok = std::fseek(s->file, 0, SEEK_END) == 0 &&
+              fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
     if (!ok) s->failed = true;
     s->outLength = 0;
     return ok;
@@ -215,6 +223,9 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
         std::fclose(f);
         return nullptr;
     }
+    // The stream's own buffer is the only one for output: what the file
+    // refuses is then refused at once and never kept for a later write.
+    if (update) std::setvbuf(f, nullptr, _IONBF, 0);
     auto* s = new TextStream;
     s->file = f;
     s->writable = update;
@@ -388,4 +399,51 @@ int32_t ParseInt(const char* text) {
         if (value > limit) value = limit;   // saturate, never overflow
     }
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+long long StreamSize(TextStream* s) {
+    if (!FlushStream(s)) return -1;
+    if (std::fseek(s->file, 0, SEEK_END) != 0) return -1;
+    long end = std::ftell(s->file);
+    s->direction = Direction::kNone;   // the next read seeks back to where it stood
+    return end;
+}
+
+long long LineStartBefore(TextStream* s, long long end) {
+    if (!FlushStream(s)) return -1;
+    // Backwards through the file, a block at a time, for the LF before end.
+    unsigned char block[512];
+    long long to = end;
+    while (to > 0) {
+        long long from = to > static_cast<long long>(sizeof block) ? to - static_cast<long long>(sizeof block) : 0;
+        size_t count = static_cast<size_t>(to - from);
+        if (std::fseek(s->file, static_cast<long>(from), SEEK_SET) != 0 ||
+            std::fread(block, 1, count, s->file) != count) {
+            s->direction = Direction::kNone;
+            return -1;
+        }
+        for (size_t i = count; i > 0; --i) {
+            if (block[i - 1] == '\n') {
+                s->direction = Direction::kNone;
+                return from + static_cast<long long>(i);
+            }
+        }
+        to = from;
+    }
+    s->direction = Direction::kNone;
+    return 0;
+}
+
+bool TruncateStream(TextStream* s, long long length) {
+    if (!s->writable || length < 0) return false;
+    long long size = StreamSize(s);
+    if (size < 0) return false;
+    if (length >= size) return true;   // never longer, never a hole
+#if defined(_WIN32)
+    bool ok = _chsize(_fileno(s->file), static_cast<long>(length)) == 0;
+#else
+    bool ok = ftruncate(fileno(s->file), static_cast<off_t>(length)) == 0;
+#endif
+    s->direction = Direction::kNone;   // what was read ahead is read again, or is gone
+    return ok;
 }

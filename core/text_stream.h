@@ -51,6 +51,18 @@ bool WriteBytes(TextStream* stream, const char* bytes, size_t count);
 // Appends bytes that hold no LF, then the line end (CR LF on disk): the
 // generator's entries, written without looking for LFs that are not there.
 bool WriteLine(TextStream* stream, const char* bytes, size_t count);
+// The file's length in bytes on disk, pending output written first; -1 when
+// it cannot be had.
+long long StreamSize(TextStream* stream);
+// Just after the last LF among the file's first end bytes on disk, or 0 when
+// they hold none: where the line that follows them starts.  -1 when the file
+// cannot be read.
+long long LineStartBefore(TextStream* stream, long long end);
+// Cuts the file back to its first length bytes in one step, pending output
+// written first; a file already that short is left alone, so it never grows.
+// Reading goes on from where it stood.  False when the file refused.
+bool TruncateStream(TextStream* stream, long long length);
+
 // "%i": signed decimal, '-' when negative, no fill.
 bool WriteInt(TextStream* stream, int32_t value);
 

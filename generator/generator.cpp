@@ -78,20 +78,23 @@ constexpr DigitPairs kDigitPairs;
 // The press frame of a click record: the number at its start.
 int32_t PressOf(const char* record) { return ParseInt(record); }
 
-// The release frame of a click record: its last number after a space, that
-// is a token after a space that begins with a digit, or a sign and a digit.
+// The release frame of a click record: its last number after a blank, that
+// is a token after a blank that begins with a digit, or a sign and a digit.
 int32_t ReleaseOf(const char* record) {
     // Mend: with more than two numbers (presses whose release was lost) the
     // release is the record's last number, not the second press.
-    // Mend: a record without a number after a space (a lone release, or a
+    // Mend: a record without a number after a blank (a lone release, or a
     // lone press whose space has nothing after it) is press and release at once.
+    // Mend: a tab, or several blanks, split a record as one space does (a log
+    // saved from a spreadsheet has "60<TAB>72").
     const char* last = record;
-    for (const char* space = std::strchr(record, ' '); space != nullptr;
-         space = std::strchr(space + 1, ' ')) {
-        const char* p = space + 1;
-        while (IsBlank(*p)) ++p;
-        if (*p == '+' || *p == '-') ++p;
-        if (*p >= '0' && *p <= '9') last = space + 1;
+    for (const char* p = record; *p != '\0'; ++p) {
+        if (!IsBlank(*p)) continue;
+        const char* token = p + 1;
+        while (IsBlank(*token)) ++token;
+        p = token - 1;
+        if (*token == '+' || *token == '-') ++token;
+        if (*token >= '0' && *token <= '9') last = p + 1;
     }
     return ParseInt(last);
 }
@@ -188,14 +191,13 @@ bool GenerateSubtitles(OwnerWindow owner) {
         return false;
     }
     // A name that lands on an input or on the video is refused before anything
-    // is opened; so is one whose temporary name would.
-    char temporary[sizeof Replacement::temporary];
-    TemporaryNameFor(app.subtitlePath, temporary, sizeof temporary);
-    bool apart = ClashForSubtitle(app.subtitlePath) == Clash::kNone &&
-                 ClashForSubtitle(temporary) == Clash::kNone;
-    // The new file is written beside the old one, which stays until it is whole.
+    // is opened; so is one whose temporary name would.  The new file is
+    // written beside the old one, which stays until the new one is whole.
     Replacement replacement;
-    TextStream* out = apart ? OpenReplacement(app.subtitlePath, &replacement) : nullptr;
+    PlanReplacement(app.subtitlePath, &replacement);
+    bool apart = ClashForSubtitle(app.subtitlePath) == Clash::kNone &&
+                 (replacement.direct || ClashForSubtitle(replacement.temporary) == Clash::kNone);
+    TextStream* out = apart ? OpenReplacement(&replacement) : nullptr;
     // Both inputs start over whether or not the subtitle file opened.
     FlushStream(app.clickLog);
     RewindStream(app.clickLog);

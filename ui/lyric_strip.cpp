@@ -1,13 +1,15 @@
-// The lyric strip under the video, and the presses and releases of the left
-// button that record each syllable's frames.
+// The lyric strip under the video, and the presses and releases (of the left
+// button, or of the space bar) that record each syllable's frames.
 #include "ui/lyric_strip.h"
 
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/click_log.h"
+#include "core/held_press.h"
 #include "core/lyrics.h"
 #include "core/strip_pieces.h"
+#include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/wide_text.h"
 
@@ -59,24 +61,45 @@ void DrawSegment(HWND window) {
     ReleaseDC(window, dc);
 }
 
-void OnLeftButtonDown(HWND window) {
-    // The generator is reading the log; a click now would be half in it.
-    if (app.generating) return;
+void PressSyllable(HWND window) {
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     DrawPieces(dc, Colouring::kHeldInRed);
     ReleaseDC(window, dc);
     // The red goes up first; the frame is read once the user can see it.
-    RecordPress(CurrentFrame());
+    if (RecordPress(CurrentFrame())) return;
+    // The disk refused the press: there is no click, so its release will not
+    // count and the syllable goes back to black, still the next one.
+    DropPress();
+    DrawSegment(window);
+    ReportRefusedRecord(window);
+}
+
+void ReleaseSyllable(HWND window) {
+    // Read before any drawing: the syllable ends when the button comes up.
+    bool recorded = RecordRelease(CurrentFrame());
+    HDC dc = GetDC(window);
+    DrawSegmentOn(dc);
+    // A click the disk refused is not in the log, so the cursor stays on its
+    // syllable: the next click times it again and the log stays in step.
+    if (recorded) AdvanceCursor();
+    DrawSegment(window);
+    ReleaseDC(window, dc);
+    if (!recorded) ReportRefusedRecord(window);
+}
+
+void RedrawStrip(HWND window) {
+    HDC dc = GetDC(window);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
+    DrawPieces(dc, Colouring::kDefault);
+    ReleaseDC(window, dc);
+}
+
+void OnLeftButtonDown(HWND window) {
+    if (TakePress(PressInput::kMouse, SpaceBarDown())) PressSyllable(window);
 }
 
 void OnLeftButtonUp(HWND window) {
-    if (app.generating) return;
-    // Read before any drawing: the syllable ends when the button comes up.
-    RecordRelease(CurrentFrame());
-    HDC dc = GetDC(window);
-    DrawSegmentOn(dc);
-    AdvanceCursor();
-    DrawSegment(window);
-    ReleaseDC(window, dc);
+    if (TakeRelease(PressInput::kMouse, SpaceBarDown())) ReleaseSyllable(window);
 }

@@ -1,8 +1,16 @@
-// The lyric strip under the video, and the mouse clicks that drive it.
+// The lyric strip under the video, and the presses and releases that drive it.
 #pragma once
 
 #include <windows.h>
 
 void DrawSegment(HWND window);
+// The strip cleared and the current segment drawn, wherever the cursor stands.
+void RedrawStrip(HWND window);
+// The press and release handlers, whichever input made them: the syllable
+// at the cursor in red and the press's frame; the release's frame and the
+// cursor one syllable on.
+void PressSyllable(HWND window);
+void ReleaseSyllable(HWND window);
+// WM_LBUTTONDOWN and WM_LBUTTONUP on the main window.
 void OnLeftButtonDown(HWND window);
 void OnLeftButtonUp(HWND window);

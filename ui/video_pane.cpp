@@ -9,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/video_fit.h"
 #include "dialogs/dialogs.h"
 #include "ui/wine_avi_check.h"
 #include "ui/wide_text.h"
@@ -26,8 +27,8 @@ wchar_t videoChooserBuffer[kPathSize];
 char videoPath[kPathSize];
 
 // A file without pictures gives no source rectangle; size as for a small video.
-constexpr LONG kDefaultVideoWidth = 320;
-constexpr LONG kDefaultVideoHeight = 240;
+constexpr int32_t kDefaultVideoWidth = 320;
+constexpr int32_t kDefaultVideoHeight = 240;
 
 // Room under the video for the lyric strip, and the strip's text line in it.
 constexpr LONG kStripOffset = 26;
@@ -35,6 +36,84 @@ constexpr LONG kStripRoom = 65;
 
 HWND Pane() {
     return static_cast<HWND>(app.videoPane);
+}
+
+// The work area of the screen the window is on: the screen less its task bars.
+RECT WorkArea(HWND mainWindow) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromWindow(mainWindow, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcWork;
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+// The client width the menu bar needs to lie on one row: the right end of
+// its last item once the window is wide enough for all of them.
+LONG MenuBarWidth(HWND mainWindow, LONG wide) {
+    HMENU menu = GetMenu(mainWindow);
+    int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    if (count <= 0) return 0;
+    // The window is still hidden: this only lays the menu bar out.
+    SetWindowPos(mainWindow, nullptr, 0, 0, wide, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT item = {};
+    if (!GetMenuItemRect(mainWindow, menu, count - 1, &item)) return 0;
+    POINT origin = {0, 0};
+    ClientToScreen(mainWindow, &origin);
+    return item.right - origin.x;
+}
+
+// The height of the pane's playbar: its tallest child.
+LONG PlaybarHeight() {
+    LONG height = 0;
+    for (HWND child = GetWindow(Pane(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        if (r.bottom - r.top > height) height = r.bottom - r.top;
+    }
+    return height;
+}
+
+// Gives the pane a size of its own when the control's would not do: a
+// smaller picture, a top-down one (whose negative height leaves the control
+// with no room for it) or a pane wider than its picture.  The picture keeps
+// its shown size at the pane's top-left corner.
+void SizePane(PictureSize shown, LONG paneWidth) {
+    // Measured across: a pane left with no height has no client area to
+    // measure, and its border is the same all round.
+    RECT outer = {}, inner = {};
+    GetWindowRect(Pane(), &outer);
+    GetClientRect(Pane(), &inner);
+    LONG border = (outer.right - outer.left) - inner.right;
+    SetWindowPos(Pane(), nullptr, 0, 0, paneWidth + border, shown.height + PlaybarHeight() + border,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT picture = {0, 0, shown.width, shown.height};
+    SendMessageA(Pane(), MCIWNDM_PUT_DEST, 0, reinterpret_cast<LPARAM>(&picture));
+}
+
+// Sizes the main window around the video and shows it, at the work area's
+// top-left corner.  A video that fits is shown at its own size, the window
+// exactly around it; one that would not fit is shown smaller, keeping its
+// aspect, so that the playbar and the strip stay on the screen; and the
+// window is never narrower than its menu bar on one row.
+void LayOutWindow(HWND mainWindow, PictureSize video) {
+    RECT work = WorkArea(mainWindow);
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
+    PictureSize room = {(work.right - work.left) - (frame.right - frame.left),
+                        (work.bottom - work.top) - (frame.bottom - frame.top) - kStripRoom};
+    PictureSize shown = FitVideo(video, room);
+    LONG clientWidth = shown.width;
+    LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
+    if (menuWidth > clientWidth) clientWidth = menuWidth;
+    bool ownSize = shown.width == video.width && shown.height == video.height;
+    if (!ownSize || clientWidth != shown.width) SizePane(shown, clientWidth);
+
+    RECT r = {0, 0, clientWidth, shown.height};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+    app.stripY = r.bottom + kStripOffset;
+    r.bottom += kStripRoom;
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
 }
 
 bool ChooseVideo(HWND mainWindow) {
@@ -68,22 +147,11 @@ int OpenVideo(HWND mainWindow) {
     // Marked so that an unanswered request is seen rather than used.
     RECT r = {0, 0, -1, -1};
     SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
-    if (r.right <= r.left || r.bottom <= r.top) r = {0, 0, kDefaultVideoWidth, kDefaultVideoHeight};
-
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    app.stripY = r.bottom + kStripOffset;
-    r.bottom += kStripRoom;
-    // Keep the size, move the window to the screen's edge.
-    if (r.left < 0) {
-        r.right -= r.left;
-        r.left = 0;
-    }
-    if (r.top < 0) {
-        r.bottom -= r.top;
-        r.top = 0;
-    }
-    SetWindowPos(mainWindow, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_SHOWWINDOW);
+    PictureSize video = {r.right - r.left, r.bottom - r.top};
+    // A picture stored top-down reports a negative height; no answer at all
+    // (or no picture) sizes as for a small video.
+    if (video.width <= 0 || video.height == 0) video = {kDefaultVideoWidth, kDefaultVideoHeight};
+    LayOutWindow(mainWindow, video);
 
     // Under Wine the playbar needs help to do what the user asks of it.
     if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);

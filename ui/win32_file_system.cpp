@@ -6,6 +6,9 @@
 
 #include <io.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/file_system.h"
 #include "core/path_names.h"
 #include "ui/wide_text.h"
@@ -65,6 +68,29 @@ bool CurrentFolder(char* folder, size_t size) {
     if (length == 0 || length >= MAX_PATH * 2) return false;
     // A folder that cp1252 cannot name is no folder the program's names are in.
     return NameFromWide(wide, folder, size) == NameCheck::kExact;
+}
+
+void ResolvedPath(const char* path, char* resolved, size_t size) {
+    std::snprintf(resolved, size, "%s", path);
+    if (IsDeviceName(path, PathStyle::kWindows)) return;
+    HANDLE handle = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    wchar_t wide[1024];
+    DWORD length = GetFinalPathNameByHandleW(handle, wide, 1024, FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (length == 0 || length >= 1024) return;
+    // A final name that cp1252 cannot hold: the name as given stands.
+    char final[1024];
+    if (NameFromWide(wide, final, sizeof final) != NameCheck::kExact) return;
+    // The system writes it as \\?\C:\... or \\?\UNC\server\...
+    const char* name = final;
+    if (std::strncmp(name, "\\\\?\\UNC\\", 8) == 0) {
+        std::snprintf(resolved, size, "\\\\%s", name + 8);
+        return;
+    }
+    if (std::strncmp(name, "\\\\?\\", 4) == 0) name += 4;
+    std::snprintf(resolved, size, "%s", name);
 }
 
 bool PutFileInPlace(const char* from, const char* to) {

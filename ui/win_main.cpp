@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"
+#include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/wide_text.h"
 
@@ -38,6 +39,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {
+        // The timing keys are taken here, before the focused control has them.
+        if (RouteTimingKey(window, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -130,6 +130,39 @@ stop_app() {
     wait "$APP_PID" 2>/dev/null || true
   fi
   APP_PID=""
+  end_screen
+}
+
+# --- a screen of another size -----------------------------------------------
+
+SCREEN_PID=""
+
+# Gives the rest of the scenario a display of its own of that size.  Wine's
+# desktop takes the size of the display its first program starts on, so the
+# prefix's Wine processes end here and at end_screen (stop_app calls it when
+# a scenario fails).
+use_screen() {  # WIDTHxHEIGHT
+  local fd_file="$E2E_WORK/screen-$1"
+  rm -f "$fd_file"
+  exec 4>"$fd_file"
+  Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp >"$E2E_WORK/xvfb-$1.log" 2>&1 &
+  SCREEN_PID=$!
+  exec 4>&-
+  local i
+  for i in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  [ -s "$fd_file" ] || { fail "no $1 display"; return 1; }
+  wineserver -k >/dev/null 2>&1 || true
+  SUITE_DISPLAY=$DISPLAY
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+end_screen() {
+  [ -n "$SCREEN_PID" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$SCREEN_PID" 2>/dev/null || true
+  wait "$SCREEN_PID" 2>/dev/null || true
+  SCREEN_PID=""
+  export DISPLAY=$SUITE_DISPLAY
 }
 
 # --- the driver -----------------------------------------------------------

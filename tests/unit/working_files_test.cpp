@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -67,6 +68,7 @@ TEST(PathNamesTest, DevicesUnderEveryName) {
         {"COM1", true}, {"com9", true}, {"LPT1", true}, {"lpt9", true}, {"AUX", true},
         {"prn", true}, {"C:\\dossier\\COM1", true}, {"COM1.txt", true}, {"COM1 .frm", true},
         {"COM1:", true}, {"D:/x/aux.log", true}, {"COM\xB9", true},   // COM¹
+        {"\\\\.\\pipe\\x", true}, {"//./PhysicalDrive0", true}, {"\\\\?\\C:\\a.txt", false},
         {"NUL", false}, {"nul.txt", false}, {"COM0", false}, {"COM10", false}, {"LPT", false},
         {"COM1x", false}, {"XCOM1", false}, {"CON1", false}, {"C:\\COM1\\a.txt", false},
         {"Zarbel.frm", false}, {"", false},
@@ -340,6 +342,21 @@ TEST_F(GenerateSafelyTest, AWriteThatFailsKeepsThePreviousFile) {
     EXPECT_TRUE(GenerateSubtitles(owner));
     EXPECT_TRUE(frontEnd.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_NE(access("out.sub.tmp", F_OK), 0);
+}
+
+TEST_F(GenerateSafelyTest, ALinkStaysALinkAndItsFileGetsTheNewVersion) {
+    mkdir("elsewhere", 0755);
+    WriteFileBytes(dir + "elsewhere/real.sub", "old");
+    ASSERT_EQ(symlink("elsewhere/real.sub", "out.sub"), 0);
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    struct stat info;
+    ASSERT_EQ(lstat("out.sub", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFileBytes(dir + "elsewhere/real.sub"), Disk(kExampleOutput));
+    EXPECT_NE(access("elsewhere/real.sub.tmp", F_OK), 0);
     EXPECT_NE(access("out.sub.tmp", F_OK), 0);
 }
 

@@ -1,0 +1,159 @@
+// Benchmark of taking back the last click: the lyrics reader goes forward
+// only, so a take-back re-reads the lyrics from the start and steps the
+// cursor up to one syllable before where it stood.  Builds a song of 2,000
+// syllables (or the count given), clicks it through the core into a click log
+// on disk, then prints what one take-back costs at the song's end (the worst
+// place), split into the log's cut and the re-reading, and what taking back
+// the whole song one click at a time costs.  Each figure is the median of a
+// number of runs, with the slowest run beside it.
+//
+// usage: take_back_bench [SYLLABLES [FOLDER]]
+//   FOLDER, where the files are made in a new folder, defaults to $TMPDIR or /tmp.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/click_log.h"
+#include "core/front_end.h"
+#include "core/held_press.h"
+#include "core/lyrics.h"
+#include "core/take_back.h"
+
+// A front end of nothing: the core's calls out land here.
+void ShowMessage(OwnerWindow, const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
+void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
+                       const char*) {
+    std::snprintf(dest, size, "%s", fallback);
+}
+void WriteProfileString(const char*, const char*, const char*, const char*) {}
+const char* ProcessCommandLine() { return ""; }
+bool ProgramFilePath(char*, size_t) { return false; }
+[[noreturn]] void ExitProgram(int code) { std::exit(code); }
+
+namespace {
+
+constexpr int kRuns = 201;
+
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Figures {
+    double median, slowest;
+};
+
+Figures Summarise(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// Lines of 4 to 12 syllables, a '|' after the sixth; about 5 bytes a syllable.
+std::string SongLyrics(int syllables) {
+    static const char* const kWords[] = {"la", "mer", "sou", "vent", "ciel", "bleu",
+                                         "mon", "coeur", "chan", "te", "nuit", "é"};
+    std::string text;
+    int made = 0, line = 0;
+    while (made < syllables) {
+        int count = 4 + (line++ * 7) % 9;
+        for (int i = 0; i < count && made < syllables; ++i, ++made) {
+            if (i == 6) text += '|';
+            text += '&';
+            text += kWords[(made * 5) % 12];
+            if (i + 1 < count) text += ' ';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// One click as the press and release handlers make it, without the drawing.
+void Click(int32_t frame) {
+    TakePress(PressInput::kKey, false);
+    RecordPress(frame);
+    TakeRelease(PressInput::kKey, false);
+    RecordRelease(frame + 7);
+    AdvanceCursor();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int syllables = argc > 1 ? std::atoi(argv[1]) : 2000;
+    if (syllables < 1) {
+        std::fprintf(stderr, "usage: take_back_bench [SYLLABLES [FOLDER]]\n");
+        return 2;
+    }
+    const char* base = argc > 2 ? argv[2] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    std::string folder = std::string(base) + "/take-back-bench.XXXXXX";
+    if (mkdtemp(&folder[0]) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::string lyricsPath = folder + "/song.txt", logPath = folder + "/song.frm";
+    std::string lyrics = SongLyrics(syllables);
+    FILE* f = std::fopen(lyricsPath.c_str(), "wb");
+    if (f == nullptr || std::fwrite(lyrics.data(), 1, lyrics.size(), f) != lyrics.size()) return 1;
+    std::fclose(f);
+
+    std::snprintf(app.clickLogPath, sizeof app.clickLogPath, "%s", logPath.c_str());
+    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", lyricsPath.c_str());
+    app.lyrics = OpenLyricsFile(lyricsPath.c_str());
+    if (app.lyrics == nullptr || !ResetClickLog()) return 1;
+    NextSegment();
+    for (int i = 0; i < syllables; ++i) Click(100 + 10 * i);
+    long long logBytes = StreamSize(app.clickLog);
+
+    // At the song's end: take the last click back and make it again, so that
+    // every run starts from the same place.
+    std::vector<double> whole, cut, reread;
+    for (int run = 0; run < kRuns; ++run) {
+        auto t0 = Clock::now();
+        bool taken = TakeBackLastClick(false, false);
+        auto t1 = Clock::now();
+        if (!taken) return 1;
+        whole.push_back(Microseconds(t1 - t0));
+        Click(100 + 10 * (syllables - 1));
+        // The two halves on their own: the log's cut, then the re-reading.
+        auto t2 = Clock::now();
+        RemoveLastRecord();
+        auto t3 = Clock::now();
+        StepBackCursor();
+        auto t4 = Clock::now();
+        cut.push_back(Microseconds(t3 - t2));
+        reread.push_back(Microseconds(t4 - t3));
+        Click(100 + 10 * (syllables - 1));
+    }
+
+    // The whole song taken back, one click at a time, down to its start.
+    auto t5 = Clock::now();
+    int taken = 0;
+    while (TakeBackLastClick(false, false)) ++taken;
+    double all = Microseconds(Clock::now() - t5);
+
+    Figures w = Summarise(whole), c = Summarise(cut), r = Summarise(reread);
+    std::printf("song: %d syllables, %zu bytes of lyrics, %lld bytes of click log\n", syllables,
+                lyrics.size(), logBytes);
+    std::printf("one take-back at the song's end: median %.1f us, slowest %.1f us (%d runs)\n",
+                w.median, w.slowest, kRuns);
+    std::printf("  cutting the log on disk:       median %.1f us, slowest %.1f us\n", c.median, c.slowest);
+    std::printf("  re-reading to step back:       median %.1f us, slowest %.1f us\n", r.median, r.slowest);
+    std::printf("every click taken back in turn: %d take-backs in %.1f ms\n", taken, all / 1000.0);
+
+    ResetAppState();
+    std::remove(lyricsPath.c_str());
+    std::remove(logPath.c_str());
+    rmdir(folder.c_str());
+    return taken == syllables ? 0 : 1;
+}

@@ -1,0 +1,246 @@
+# The keys that time a song: the space bar as the mouse button, Backspace and
+# Ctrl+Z to take back the last click.  Uses open_with_video, strip_geometry,
+# strip_red_when and check_click_log from scenarios_startup.sh, and the menu
+# and picture helpers of scenarios_menu.sh.
+
+# --- helpers for these scenarios ------------------------------------------
+
+space_down() { xdotool keydown space; }
+space_up() { xdotool keyup space; }
+
+# One press and release of the space bar, held as long as click_once holds
+# the button.
+tap_space() {
+  xdotool keydown space sleep 0.12 keyup space sleep 0.12
+}
+
+# Plays the video with a real click on the pane's Play button, which then
+# has the keyboard focus, and waits until the position moves.
+play_with_button() {
+  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  local i
+  for i in $(seq 30); do
+    [ "$(pane_position "$PANE")" -gt 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the video did not play after a click on Play"
+  return 1
+}
+
+# Holds the input down, takes the strip's red ("count minx maxx"), lets go.
+red_while_held() {  # mouse|space NAME -> prints the red
+  local red
+  if [ "$1" = mouse ]; then mouse_to "$CLICK_X" "$CLICK_Y"; mouse_down; else space_down; fi
+  red=$(strip_red_when red "$2")
+  if [ "$1" = mouse ]; then mouse_up; else space_up; fi
+  sleep 0.15
+  echo "$red"
+}
+
+# The number of complete records in a click log file.
+records_in() {  # PATH
+  grep -c $'\r$' "$1" || true
+}
+
+# Frames never go back: each press no later than its release, each record
+# no earlier than the one before.
+check_frames_rise() {  # PATH
+  local order
+  order=$(read_text_file "$1" | awk '
+    { if ($1 > $2) print "press after release on line " NR
+      if (NR > 1 && $1 < last) print "line " NR " starts before the line above ends"
+      last = $2 }')
+  check_eq "$order" "" "order of the frames in the click log"
+}
+
+# --- scenarios ------------------------------------------------------------
+
+# The same song timed with the mouse, then again with the space bar after
+# "&Recommencer": the same red syllables while held, the same log.
+space_times_like_mouse() {
+  new_app_dir keys-like-mouse
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra|&o&ke\n&Deu&xiè&me\n'
+  open_with_video "$(make_avi 320x240 30)" || return
+  play_with_button || return
+  strip_geometry
+  local syllables=(Ka ra o ke Deu xiè me) i
+  local mouse_red=()
+  for i in "${!syllables[@]}"; do
+    mouse_red+=("$(red_while_held mouse "mouse-${syllables[$i]}")")
+  done
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/mouse.frm"
+
+  menu_restart || return
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after '&Recommencer'"
+  # The focus went back to Play with the menu gone: space must time, not pause.
+  local before red
+  before=$(pane_position "$PANE")
+  for i in "${!syllables[@]}"; do
+    red=$(red_while_held space "space-${syllables[$i]}")
+    [ "$red" != 0 ] || fail "no red on the strip while space holds '${syllables[$i]}'"
+    check_eq "$red" "${mouse_red[$i]}" "red pixels (count minx maxx) of '${syllables[$i]}' held by space, against the mouse"
+    check_eq "$(records_in "$APP_DIR/Zarbel.frm")" "$((i + 1))" "records after space let '${syllables[$i]}' go"
+  done
+  check_eq "$(strip_red_when none released-last)" "0" "red pixels after the last release"
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  check_frames_rise "$APP_DIR/Zarbel.frm"
+  local first last
+  first=$(read_text_file "$APP_DIR/Zarbel.frm" | head -n1 | cut -d' ' -f1)
+  last=$(read_text_file "$APP_DIR/Zarbel.frm" | tail -n1 | cut -d' ' -f2)
+  check_ge "$first" "$before" "first press by space, no earlier than the frame where the space timing began"
+  check_gt "$last" "$first" "last release by space, after the first press (the video plays on)"
+  # Seven presses on a focused Play button would have left the video paused.
+  local now
+  now=$(pane_position "$PANE")
+  sleep 0.4
+  check_gt "$(pane_position "$PANE")" "$now" "position 0.4 s after the space timing (the video still plays)"
+
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "a song timed with the mouse, then with the space bar while Play has the focus: same red, same log, the video plays on" space_times_like_mouse
+
+# Auto-repeat, and the mouse and the space bar mixed: one record per press
+# and release, whichever came first, and nothing while the other is down.
+space_repeat_and_mixed() {
+  new_app_dir keys-mixed
+  write_text_file "$APP_DIR/Zarbel.in" $'&un &deux &trois &quatre &cinq\n'
+  open_with_video "$(make_avi 320x240 30)" || return
+  play_with_button || return
+  strip_geometry
+
+  # Held for two seconds: the key repeats, the log takes one record.
+  space_down
+  sleep 2
+  local held
+  held=$(cat "$APP_DIR/Zarbel.frm")
+  [[ "$held" =~ ^[0-9]+\ $ ]] || fail "while space is held the log is not one press: '$held'"
+  # Backspace while a press is held does nothing.
+  xdotool key BackSpace
+  sleep 0.3
+  check_eq "$(cat "$APP_DIR/Zarbel.frm")" "$held" "the log after Backspace while space is held"
+  space_up
+  sleep 0.3
+  check_click_log "$APP_DIR/Zarbel.frm" 1
+
+  # The mouse holds the press: space is ignored, down and up.
+  mouse_to "$CLICK_X" "$CLICK_Y"
+  mouse_down
+  sleep 0.15
+  xdotool keydown space sleep 0.15 keyup space sleep 0.15
+  mouse_up
+  sleep 0.2
+  check_click_log "$APP_DIR/Zarbel.frm" 2
+
+  # The space bar holds it: the mouse is ignored.
+  space_down
+  sleep 0.15
+  xdotool mousedown 1 sleep 0.15 mouseup 1 sleep 0.15
+  space_up
+  sleep 0.2
+  check_click_log "$APP_DIR/Zarbel.frm" 3
+
+  # Overlapping: space down, mouse down, space up, mouse up is one click
+  # (space's); the mouse's release after it is no release of its own.
+  space_down
+  sleep 0.15
+  mouse_down
+  sleep 0.15
+  space_up
+  sleep 0.15
+  mouse_up
+  sleep 0.2
+  check_click_log "$APP_DIR/Zarbel.frm" 4
+  # And a plain mouse click still counts.
+  click_once
+  check_click_log "$APP_DIR/Zarbel.frm" 5
+  check_frames_rise "$APP_DIR/Zarbel.frm"
+
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "space held 2 s is one record; mouse and space mixed stay press-release pairs; Backspace while held does nothing" space_repeat_and_mixed
+
+# Backspace and Ctrl+Z take back the last click, on disk and on the strip;
+# the next click lands in its place, and "Génerer !" reads what remains.
+take_back_last_click() {
+  new_app_dir keys-take-back
+  # The third syllable ends the first segment, so taking it back brings that
+  # segment back on the strip.
+  write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra&o|&ke&De\n&xiè&me\n'
+  open_with_video "$(make_avi 320x240 30)" || return
+  play_with_button || return
+  strip_geometry
+  local start
+  start=$(strip_picture first-segment)
+
+  # Backspace with no record yet does nothing.
+  xdotool key BackSpace
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after Backspace on an empty log"
+  check_eq "$(pixels_apart "$start" "$(strip_picture nothing-to-take-back)")" "0" "strip pixels moved by Backspace on an empty log"
+
+  tap_space
+  tap_space
+  cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm"
+  local third_segment third_red
+  third_segment=$(strip_picture before-third)
+  third_red=$(red_while_held space third-held)
+  check_click_log "$APP_DIR/Zarbel.frm" 3
+  local after_three
+  after_three=$(strip_picture after-third)
+  check_gt "$(pixels_apart "$third_segment" "$after_three")" 0 "pixels changed when the third click ended the segment"
+
+  xdotool key BackSpace
+  sleep 0.3
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" ||
+    fail "after Backspace the log is not the first two records: $(od -c "$APP_DIR/Zarbel.frm" | head -n 3 | tr '\n' '|')"
+  check_eq "$(pixels_apart "$third_segment" "$(strip_picture taken-back)")" "0" "strip pixels apart from the third syllable's segment after Backspace"
+
+  # The next click lands in the third one's place, later in the video.
+  check_eq "$(red_while_held space third-again)" "$third_red" "red of the syllable timed again"
+  check_click_log "$APP_DIR/Zarbel.frm" 3
+  cmp -s <(head -c "$(stat -c %s "$E2E_WORK/two.frm")" "$APP_DIR/Zarbel.frm") "$E2E_WORK/two.frm" ||
+    fail "the first two records changed when the third was timed again"
+  check_frames_rise "$APP_DIR/Zarbel.frm"
+  check_eq "$(pixels_apart "$after_three" "$(strip_picture after-third-again)")" "0" "strip pixels apart from the next segment after the third click again"
+
+  # Ctrl+Z does the same, and walks back to the song's start.
+  xdotool key ctrl+z
+  sleep 0.3
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" || fail "after Ctrl+Z the log is not the first two records"
+  xdotool key BackSpace
+  sleep 0.2
+  xdotool key ctrl+z
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after three clicks taken back"
+  check_eq "$(pixels_apart "$start" "$(strip_picture all-taken-back)")" "0" "strip pixels apart from the first segment after all clicks taken back"
+  xdotool key BackSpace
+  sleep 0.3
+  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after one Backspace too many"
+
+  # The whole song, one slip taken back on the way, then "Génerer !".
+  local i
+  for i in 1 2 3 4; do tap_space; done
+  xdotool key BackSpace
+  sleep 0.2
+  for i in 4 5 6 7; do tap_space; done
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  check_frames_rise "$APP_DIR/Zarbel.frm"
+  menu_generate || return
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after 'Génerer !'"; return; }
+  answer_messages 500
+  check_eq "${#MESSAGES[@]}" "0" "messages for a log that fits the lyrics (${MESSAGES[*]:-})"
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file"
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "9" "entries in the subtitle file"
+
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+}
+scenario "Backspace and Ctrl+Z take back the last click on disk and on the strip; the next click takes its place; 'Génerer !' as zarbel-gen" take_back_last_click

@@ -1,0 +1,54 @@
+// The keys that time the song: the space bar as the mouse button, Backspace
+// and Ctrl+Z to take back the last click.
+#include "ui/timing_keys.h"
+
+#include "core/held_press.h"
+#include "core/take_back.h"
+#include "ui/lyric_strip.h"
+
+namespace {
+
+// Bit 30 of a key message: the key was already down, so this is auto-repeat.
+constexpr LPARAM kWasDown = LPARAM(1) << 30;
+
+bool ForMainWindow(HWND mainWindow, HWND target) {
+    return target == mainWindow || IsChild(mainWindow, target);
+}
+
+void TakeBack(HWND window) {
+    if (TakeBackLastClick(MouseButtonDown(), SpaceBarDown())) RedrawStrip(window);
+}
+
+}  // namespace
+
+bool SpaceBarDown() { return GetKeyState(VK_SPACE) < 0; }
+bool MouseButtonDown() { return GetKeyState(VK_LBUTTON) < 0; }
+
+bool RouteTimingKey(HWND mainWindow, const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
+    if (!ForMainWindow(mainWindow, message.hwnd)) return false;
+    bool down = message.message == WM_KEYDOWN;
+    bool repeat = down && (message.lParam & kWasDown) != 0;
+    switch (message.wParam) {
+    case VK_SPACE:
+        // The key's auto-repeat adds nothing: one press, one release.
+        if (repeat) return true;
+        if (down) {
+            if (TakePress(PressInput::kKey, MouseButtonDown())) PressSyllable(mainWindow);
+        } else {
+            if (TakeRelease(PressInput::kKey, MouseButtonDown())) ReleaseSyllable(mainWindow);
+        }
+        return true;
+    case VK_BACK:
+        // Choice: a held Backspace takes back one click, not one per repeat,
+        // so that a key left down cannot undo a whole song.
+        if (down && !repeat) TakeBack(mainWindow);
+        return true;
+    case 'Z':
+        if (GetKeyState(VK_CONTROL) >= 0) return false;
+        if (down && !repeat) TakeBack(mainWindow);
+        return true;
+    default:
+        return false;
+    }
+}
