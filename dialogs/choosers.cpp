@@ -2,6 +2,7 @@
 // end's AskLyricsFile and AskGenerateSource.
 #include <windows.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
 #include <cstring>
 
@@ -33,6 +34,34 @@ bool ChooseUntilPicked(HWND owner, const char* filter, wchar_t* buffer, char* pa
     }
 }
 
+// Wine's chooser faults when OK comes with a typed path longer than its
+// 260-character buffers (the wide one as the 8-bit one): the typed text is
+// checked first, and a path too long for the program's 255 bytes is told
+// there and then, the chooser left open for the user to mend it.
+WNDPROC chooserProc = nullptr;
+
+LRESULT CALLBACK CheckedChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        HWND typed = GetDlgItem(dialog, cmb13);
+        if (typed == nullptr) typed = GetDlgItem(dialog, edt1);
+        if (typed != nullptr && SendMessageW(typed, WM_GETTEXTLENGTH, 0, 0) >= static_cast<LRESULT>(kPathSize)) {
+            ShowMessageBox(dialog, kTextPathTooLong, kCaptionError);
+            return 0;
+        }
+    }
+    return CallWindowProcW(chooserProc, dialog, message, wParam, lParam);
+}
+
+// The hook's own dialog is an empty child of the chooser; it only puts the
+// check in front of the chooser's procedure.
+UINT_PTR CALLBACK ChooserHook(HWND hook, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        chooserProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            GetParent(hook), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckedChooserProc)));
+    }
+    return 0;
+}
+
 }  // namespace
 
 Pick ShowOpenFileDialog(HWND owner, const char* filter, wchar_t* buffer, char* path, size_t size) {
@@ -53,7 +82,8 @@ Pick ShowOpenFileDialog(HWND owner, const char* filter, wchar_t* buffer, char* p
     request.nMaxFile = kPathSize;
     // The current folder stays where the program was started, so that
     // relative names in Zarbel.ini keep their meaning after a pick.
-    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLEHOOK;
+    request.lpfnHook = ChooserHook;
     if (!GetOpenFileNameW(&request)) {
         // A cancel leaves no extended error; a dialog that could not be
         // shown does, and so does a path too long for the buffer.

@@ -316,6 +316,7 @@ names_outside_cp1252() {
   dialog=$(wait_open_dialog 20000) || { fail "no video chooser after the message"; return; }
   pick_file "$dialog" "$(make_avi 320x240 8)"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return; }
+  PANE=$(find_pane "$MAIN")
   strip_geometry
   clicks 2
 
@@ -362,6 +363,7 @@ accented_ini_names() {
     dialog=$(wait_open_dialog 20000) || { fail "no video chooser under $loc"; continue; }
     pick_file "$dialog" "$(make_avi 320x240 8)"
     MAIN=$(wait_main_window 10000) || { fail "the main window never showed under $loc"; continue; }
+    PANE=$(find_pane "$MAIN")
     strip_geometry
     clicks 2
     local out="$APP_DIR/sortie é.sub"
@@ -409,7 +411,8 @@ relative_names_stay_relative() {
 scenario "relative names in Zarbel.ini stay beside the program after the video and click-log choosers" relative_names_stay_relative
 
 # A path longer than the choosers' 256-character field, typed in the
-# chooser of "Générer à partir de...": told, the chooser back, nothing cut.
+# chooser of "Générer à partir de...": told, the chooser kept, nothing cut,
+# and no fault in Wine's chooser (which takes at most 260).
 long_typed_path() {
   new_app_dir long-path
   write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
@@ -422,14 +425,15 @@ long_typed_path() {
     chooser=$(wait_open_dialog 5000) || { fail "no chooser for a $length-character path"; return; }
     drv open-file "$chooser" "$(winpath "$long")"
     if wait_message_box 5000; then
-      check_message "Erreur" "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris." "$MAIN" \
+      check_message "Erreur" "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris." "$chooser" \
         "the message for a $length-character path"
       press_message_ok "the message for a $length-character path"
     else
       fail "no message for a $length-character path"
     fi
     check_eq "$(find_main_window)" "$MAIN" "the main window after a $length-character path"
-    chooser=$(wait_open_dialog 5000) || { fail "the chooser did not come back after a $length-character path"; return; }
+    # The chooser stays, with the text as typed, for the user to mend it.
+    check_eq "$(wait_open_dialog 1000)" "$chooser" "the chooser after a $length-character path"
     pick_file "$chooser" "$APP_DIR/hand.frm"
     wait_for_file "$APP_DIR/Zarbel.out" 10 || fail "no subtitle file from the log picked after a $length-character path"
     answer_messages 600
@@ -437,4 +441,4 @@ long_typed_path() {
   done
   close_normally
 }
-scenario "a path of 270 and 300 characters typed in a chooser: told, the chooser back, no fault" long_typed_path
+scenario "a path of 270 and 300 characters typed in a chooser: told, the chooser kept, no fault" long_typed_path
