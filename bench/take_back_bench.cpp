@@ -7,6 +7,8 @@
 // the whole song one click at a time costs.  Each figure is the median of a
 // number of runs, with the slowest run beside it.
 //
+// The core's calls out go to the command-line generator's front end.
+//
 // usage: take_back_bench [SYLLABLES [FOLDER]]
 //   FOLDER, where the files are made in a new folder, defaults to $TMPDIR or /tmp.
 #include <unistd.h>
@@ -21,24 +23,9 @@
 
 #include "core/app_state.h"
 #include "core/click_log.h"
-#include "core/front_end.h"
 #include "core/held_press.h"
 #include "core/lyrics.h"
 #include "core/take_back.h"
-
-// A front end of nothing: the core's calls out land here.
-void ShowMessage(OwnerWindow, const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-}
-bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
-void ReadProfileString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                       const char*) {
-    std::snprintf(dest, size, "%s", fallback);
-}
-void WriteProfileString(const char*, const char*, const char*, const char*) {}
-const char* ProcessCommandLine() { return ""; }
-bool ProgramFilePath(char*, size_t) { return false; }
-[[noreturn]] void ExitProgram(int code) { std::exit(code); }
 
 namespace {
 

@@ -6,46 +6,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cp1252.h"
+#include "cli/console.h"
 #include "core/front_end.h"
-
-namespace {
-
-void AppendUtf8(std::string* out, unsigned code) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-}  // namespace
-
-std::string Cp1252ToUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        AppendUtf8(&out, UnicodeOfCp1252(*p));
-    }
-    return out;
-}
+#include "core/unicode_text.h"
 
 void PrintError(const char* text) {
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    WriteText(stderr, Cp1252ToUtf8(text) + "\n");
 }
 
 void PrintFileError(const char* text, const char* path) {
-    std::fprintf(stderr, "%s '%s'\n", Cp1252ToUtf8(text).c_str(), path);
+    WriteText(stderr, Cp1252ToUtf8(text) + " '" + path + "'\n");
 }
 
 // One line per message box: "caption: text".
 void ShowMessage(OwnerWindow, const char* text, const char* caption) {
-    std::string line = Cp1252ToUtf8(caption) + ": " + Cp1252ToUtf8(text);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteText(stderr, Cp1252ToUtf8(caption) + ": " + Cp1252ToUtf8(text) + "\n");
 }
 
 // The generator never asks for a file; there is no chooser here.

@@ -1,10 +1,8 @@
 // What zarbel-gen's front end offers its main besides the core's seam.
 #pragma once
 
-#include <string>
+#include "core/unicode_text.h"
 
-// The program's texts are cp1252 bytes; the terminal wants UTF-8.
-std::string Cp1252ToUtf8(const char* text);
 // One line on standard error, converted.
 void PrintError(const char* text);
 // One line on standard error: the text, converted, then the path in quotes as

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "cli/cli_front_end.h"
+#include "cli/console.h"
 #include "core/app_state.h"
+#include "core/avi_header.h"
 #include "core/file_system.h"
 #include "core/front_end.h"
 #include "core/lyrics.h"
 #include "core/working_files.h"
+#include "export/time_base.h"
 #include "generator/generator.h"
 
 namespace {
@@ -17,20 +20,147 @@ namespace {
 constexpr int kExitWritten = 0;     // OUTPUT written, warnings or not
 constexpr int kExitUnwritable = 1;  // OUTPUT cannot be written
 constexpr int kExitUsage = 2;       // wrong arguments, an input that cannot be read, one file twice
+constexpr int kRun = -1;            // ParseArguments: go on
 
-constexpr const char* kUsage = "usage: zarbel-gen LYRICS CLICKLOG OUTPUT";
+constexpr const char* kUsage =
+    "usage: zarbel-gen [--format frames|ass|srt|lrc] [--fps RATE | --video FILE.avi]\n"
+    "                  [--offset N] LYRICS CLICKLOG OUTPUT";
+
+// Choice: an offset beyond a day of video at 1000 frames per second is
+// taken for a typing error.
+constexpr long kMaxOffset = 86400L * 1000;
 
 void PrintHelp() {
     std::string help = std::string(kUsage) + "\n" +
         "Writes the karaoke subtitle file OUTPUT from the lyrics file LYRICS and the\n"
         "click log CLICKLOG, byte for byte as Zarbel's \"Génerer !\" does.\n"
+        "\n"
+        "  --format F    frames: the frame-numbered file; ass: Advanced SubStation\n"
+        "                with karaoke (\\kf per syllable); srt: SubRip; lrc: enhanced\n"
+        "                LRC with a time before every syllable.  By default taken from\n"
+        "                OUTPUT's extension (.ass, .srt, .lrc, any case); any other\n"
+        "                name is the frame-numbered file.\n"
+        "  --fps RATE    the video's frame rate: 25, 29.97 or 30000/1001.\n"
+        "  --video FILE  read the frame rate and the picture size from an AVI file.\n"
+        "                ass, srt and lrc need one of --fps and --video.\n"
+        "  --offset N    add N frames (negative: earlier) to every press and release\n"
+        "                of the click log, in every format; a time below zero is\n"
+        "                shown as zero.  Default 0.\n"
+        "\n"
         "Each message of the generator is one line \"caption: text\" on standard error.\n"
         "Exit status: 0 when OUTPUT was written (warnings or not), 1 when OUTPUT\n"
         "cannot be written (the previous OUTPUT is then kept), 2 for a usage error,\n"
         "an input that cannot be read or is not a regular file, or two arguments\n"
         "that name one file.\n";
     // The texts are cp1252 bytes once compiled, like the program's.
-    std::fputs(Cp1252ToUtf8(help.c_str()).c_str(), stdout);
+    WriteText(stdout, Cp1252ToUtf8(help.c_str()));
+}
+
+struct Options {
+    const char* files[3] = {};   // LYRICS, CLICKLOG, OUTPUT
+    const char* format = nullptr;
+    const char* fps = nullptr;
+    const char* video = nullptr;
+    const char* offset = nullptr;
+};
+
+int UsageError(const std::string& what) {
+    PrintError(("zarbel-gen: " + what).c_str());
+    PrintError("Try 'zarbel-gen --help' for more information.");
+    return kExitUsage;
+}
+
+// Reads the command line into options: kRun, or the exit code after the
+// help or a usage message.
+int ParseArguments(int argc, char** argv, Options* options) {
+    struct Valued {
+        const char* name;
+        const char** value;
+    } valued[] = {{"--format", &options->format},
+                  {"--fps", &options->fps},
+                  {"--video", &options->video},
+                  {"--offset", &options->offset}};
+    int fileCount = 0;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        bool isOption = !optionsEnd && arg[0] == '-' && arg[1] != '\0';
+        if (!isOption) {
+            if (fileCount < 3) options->files[fileCount] = arg;
+            ++fileCount;
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            PrintHelp();
+            return kExitWritten;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            optionsEnd = true;
+            continue;
+        }
+        bool known = false;
+        for (Valued& v : valued) {
+            size_t n = std::strlen(v.name);
+            if (std::strncmp(arg, v.name, n) != 0) continue;
+            if (arg[n] == '=') {
+                *v.value = arg + n + 1;
+            } else if (arg[n] == '\0' && i + 1 < argc) {
+                *v.value = argv[++i];
+            } else if (arg[n] == '\0') {
+                return UsageError(std::string(v.name) + " needs a value");
+            } else {
+                continue;
+            }
+            known = true;
+            break;
+        }
+        if (!known) return UsageError(std::string("unknown option ") + arg);
+    }
+    if (fileCount != 3) {
+        PrintError(kUsage);
+        PrintError("Try 'zarbel-gen --help' for more information.");
+        return kExitUsage;
+    }
+    if (options->fps != nullptr && options->video != nullptr)
+        return UsageError("give --fps or --video, not both");
+    return kRun;
+}
+
+// The format, the video's timing and the offset into AppState; the exit code
+// 2 after a message naming what is wrong, or kRun.
+int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
+    *format = FormatOfPath(options.files[2]);
+    if (options.format != nullptr && !ParseFormatName(options.format, format))
+        return UsageError(std::string("unknown format '") + options.format +
+                          "' (frames, ass, srt or lrc)");
+    if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
+        return UsageError(std::string("bad frame rate '") + options.fps +
+                          "' (like 25, 29.97 or 30000/1001)");
+    if (options.video != nullptr) {
+        AviHeader header;
+        AviStatus status = ReadAviHeader(options.video, &header);
+        if (status == AviStatus::kRead) {
+            app.video = {header.rate, header.scale, header.width, header.height};
+        }
+        if (status != AviStatus::kRead || !IsUsableRate(app.video)) {
+            const char* why = status == AviStatus::kRead ? "gives a frame rate out of range"
+                                                         : AviStatusText(status);
+            return UsageError(std::string("the video '") + options.video + "' " + why);
+        }
+    }
+    if (options.offset != nullptr) {
+        char* end = nullptr;
+        errno = 0;
+        long offset = std::strtol(options.offset, &end, 10);
+        if (end == options.offset || *end != '\0' || errno != 0 || offset > kMaxOffset ||
+            offset < -kMaxOffset)
+            return UsageError(std::string("bad offset '") + options.offset +
+                              "' (a whole number of frames, like -5 or 12)");
+        app.lagOffset = static_cast<int32_t>(offset);
+    }
+    if (*format != SubtitleFormat::kFrames && !IsUsableRate(app.video))
+        return UsageError("ass, srt and lrc need the video's frame rate: give --fps or --video");
+    return kRun;
 }
 
 // Each input is read twice from its start: a pipe, a terminal or a device
@@ -56,7 +186,7 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
             std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
                                arguments[j].path + "' is the same file as " + arguments[i].name +
                                " '" + arguments[i].path + "'";
-            std::fprintf(stderr, "%s\n", text.c_str());
+            WriteText(stderr, text + "\n");
             return false;
         }
     }
@@ -76,32 +206,38 @@ bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyr
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintHelp();
-        return kExitWritten;
-    }
-    if (argc != 4) {
-        PrintError(kUsage);
-        PrintError("Try 'zarbel-gen --help' for more information.");
-        return kExitUsage;
-    }
-    const char* output = argv[3];
+    Options options;
+    int parsed = ParseArguments(argc, argv, &options);
+    if (parsed != kRun) return parsed;
+    SubtitleFormat format = SubtitleFormat::kFrames;
+    int applied = ApplyTimingOptions(options, &format);
+    if (applied != kRun) return applied;
+
+    const char* lyricsPath = options.files[0];
+    const char* clicksPath = options.files[1];
+    const char* output = options.files[2];
     // The subtitle path is a 256-byte field, as in the Windows program.
     if (std::strlen(output) >= sizeof app.subtitlePath) {
         PrintFileError("zarbel-gen: the output path is longer than 255 bytes:", output);
         return kExitUsage;
     }
     std::memcpy(app.subtitlePath, output, std::strlen(output) + 1);
-    const Argument arguments[3] = {{"LYRICS", argv[1]}, {"CLICKLOG", argv[2]}, {"OUTPUT", output}};
-    if (!IsReadableTwice("lyrics file", argv[1]) || !IsReadableTwice("click log", argv[2]) ||
+    // The exports read the lyrics' own characters from it, as the program does.
+    if (std::strlen(lyricsPath) < sizeof app.lyricsPath)
+        std::memcpy(app.lyricsPath, lyricsPath, std::strlen(lyricsPath) + 1);
+    const Argument arguments[3] = {{"LYRICS", lyricsPath}, {"CLICKLOG", clicksPath}, {"OUTPUT", output}};
+    if (!IsReadableTwice("lyrics file", lyricsPath) || !IsReadableTwice("click log", clicksPath) ||
         !AreThreeFiles(arguments)) {
         return kExitUsage;
     }
+    // The video is read, never written: OUTPUT on it would lose it.
+    if (options.video != nullptr && SameFile(options.video, output))
+        return UsageError(std::string("OUTPUT '") + output + "' is the video '" + options.video + "'");
 
     int code = kExitUsage;
-    if (OpenInput("lyrics file", argv[1], &app.lyrics, true) &&
-        OpenInput("click log", argv[2], &app.clickLog, false)) {
-        if (GenerateSubtitles(kNoOwner)) {
+    if (OpenInput("lyrics file", lyricsPath, &app.lyrics, true) &&
+        OpenInput("click log", clicksPath, &app.clickLog, false)) {
+        if (GenerateSubtitlesAs(kNoOwner, format)) {
             code = kExitWritten;
         } else {
             PrintFileError("zarbel-gen: cannot write", output);

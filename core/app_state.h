@@ -16,6 +16,15 @@ constexpr size_t kMaxDirectoryLength = kPathSize - 11;
 // Which input holds the press that the strip shows in red (held_press.cpp).
 enum class PressInput : unsigned char { kNone, kMouse, kKey };
 
+// What the open video tells about time: rate/scale frames per second (0/0
+// when unknown) and the picture size (0 when unknown).
+struct VideoTiming {
+    uint32_t rate;
+    uint32_t scale;
+    uint32_t width;
+    uint32_t height;
+};
+
 struct AppState {
     // The program directory, followed by at most one file name written at
     // appendPoint, so that the buffer holds one full path at a time.
@@ -59,6 +68,11 @@ struct AppState {
 
     // The video open in the pane, so that no working file is put on it.
     char videoPath[kPathSize];
+
+    // For the subtitle file's times: the open video, and the lag offset in
+    // frames added to every press and release that the generator reads.
+    VideoTiming video;
+    int32_t lagOffset;
 };
 
 extern AppState app;

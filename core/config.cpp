@@ -24,6 +24,10 @@ constexpr const char* kSubtitleSection = "output";
 // One section for both reading and writing the click log's name, so that a
 // name given in the dialog is read back at the next start.
 constexpr const char* kClickLogSection = "frames";
+// The lag offset in frames, for every click the generator reads.  Choice: it
+// is never written back; the profile functions leave the key as it was.
+constexpr const char* kExportSection = "export";
+constexpr const char* kOffsetKey = "offset";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -42,6 +46,15 @@ void ReadPath(const char* section, const char* defaultName, char* dest, const ch
         std::snprintf(text, sizeof text, "%s%s", kTextIniNameRefused, dest);
         ShowMessage(kNoOwner, text, kCaptionErrorBang);
     }
+}
+
+// Read as the profile functions read a number: a missing key or no digits
+// give 0.
+void ReadLagOffset(const char* iniPath) {
+    char value[32];
+    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+    value[sizeof value - 1] = '\0';
+    app.lagOffset = ParseInt(value);
 }
 
 size_t LastBackslash(const char* begin, const char* end) {
@@ -98,6 +111,7 @@ int LoadConfiguration() {
     ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
+    ReadLagOffset(iniPath);
     return 0;
 }
 

@@ -28,10 +28,9 @@ bool TakePress(PressInput input, bool otherDown) {
         app.pressIgnored[Index(input)] = true;
         return false;
     }
-    // A second mouse press whose first release was lost is a press as
-    // before (the record gets a second press number); the key's own repeat
-    // is not.
-    if (input == PressInput::kKey && app.heldBy == input) return false;
+    // A second press of the same input, whose first release was lost, is a
+    // press as before: the record gets a second press number.  (The key's
+    // auto-repeat never comes here: the front end drops it.)
     app.heldBy = input;
     app.pressIgnored[Index(input)] = false;
     return true;

@@ -53,3 +53,5 @@ constexpr const char* kTextIniLyricsIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier d'entrée et comme fichier de sortie.";
 constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
+constexpr const char* kTextNoFrameRate =
+    "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";

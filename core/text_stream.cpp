@@ -361,14 +361,7 @@ bool WriteBytes(TextStream* s, const char* bytes, size_t count) {
 bool WriteLine(TextStream* s, const char* bytes, size_t count) {
     if (!s->writable) return false;
     StartWriting(s);
-    if (s->outLength + count + 2 <= kBufferSize) {
-        std::memcpy(s->outBuffer + s->outLength, bytes, count);
-        s->outBuffer[s->outLength + count] = '\r';
-        s->outBuffer[s->outLength + count + 1] = '\n';
-        s->outLength += count + 2;
-        return true;
-    }
-    return PutPlain(s, bytes, count) && PutRaw(s, '\r') && PutRaw(s, '\n');
+    return PutPlain(s, bytes, count) && PutPlain(s, "\r\n", 2);
 }
 
 bool WriteText(TextStream* s, const char* text) { return WriteBytes(s, text, std::strlen(text)); }
@@ -385,7 +378,7 @@ inline bool IsDigit(unsigned char c) { return static_cast<unsigned char>(c - '0'
 
 }  // namespace
 
-int32_t ParseInt(const char* text) {
+int32_t ParseIntEnd(const char* text, const char** end) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
@@ -398,7 +391,13 @@ int32_t ParseInt(const char* text) {
         value = value * 10 + (*p - '0');
         if (value > limit) value = limit;   // saturate, never overflow
     }
+    *end = reinterpret_cast<const char*>(p);
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t ParseInt(const char* text) {
+    const char* end = nullptr;
+    return ParseIntEnd(text, &end);
 }
 
 long long StreamSize(TextStream* s) {

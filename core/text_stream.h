@@ -70,3 +70,6 @@ bool WriteInt(TextStream* stream, int32_t value);
 // 32-bit range instead of overflowing: leading white space, one optional
 // sign, digits up to the first other byte; no digit gives 0.
 int32_t ParseInt(const char* text);
+// The same, and *end is set to the first byte after the number (after the
+// white space and sign when there are no digits).
+int32_t ParseIntEnd(const char* text, const char** end);

@@ -3,9 +3,17 @@
 
 #include <cstring>
 
-#include "core/cp1252.h"
-
 namespace {
+
+// cp1252's characters in 0x80 to 0x9F, by byte; 0 where cp1252 has none (the
+// five unassigned bytes, which Windows maps to the C1 controls of their own
+// number, are taken back the same way below).
+constexpr uint16_t kHighBlock[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
 
 constexpr unsigned char kUnknown = '?';
 
@@ -130,9 +138,36 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength) {
     return FinishDetection(&d, markLength);
 }
 
+int ExactCp1252Of(uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighBlock[i] == code) return 0x80 + i;
+    }
+    return -1;
+}
+
 unsigned char Cp1252Of(uint32_t code) {
-    int byte = Cp1252OfUnicode(code);
+    int byte = ExactCp1252Of(code);
     return byte < 0 ? kUnknown : static_cast<unsigned char>(byte);
+}
+
+uint32_t CodeOfCp1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighBlock[byte - 0x80] : byte;
+}
+
+size_t DecodeCharacter(TextEncoding encoding, const unsigned char* bytes, size_t count, bool final,
+                       uint32_t* code) {
+    if (count == 0) return 0;
+    int length = encoding == TextEncoding::kUtf8 ? Utf8Sequence(bytes, count, code)
+                                                  : Utf16Sequence(bytes, count, encoding, code);
+    if (length < 0 && !final) return 0;
+    if (length <= 0) {
+        // An invalid sequence, or one the end of the file cut: one '?' for
+        // its first byte (UTF-8) or unit (UTF-16), then on from there.
+        *code = kUnknown;
+        return encoding == TextEncoding::kUtf8 ? 1 : (count >= 2 ? 2 : 1);
+    }
+    return static_cast<size_t>(length);
 }
 
 size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
@@ -142,22 +177,42 @@ size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count,
     size_t in = 0, out = 0;
     while (in < count) {
         uint32_t code = 0;
-        int length = encoding == TextEncoding::kUtf8
-                         ? Utf8Sequence(bytes + in, count - in, &code)
-                         : Utf16Sequence(bytes + in, count - in, encoding, &code);
-        if (length < 0 && !final) {
+        size_t length = DecodeCharacter(encoding, bytes + in, count - in, final, &code);
+        if (length == 0) {
             *leftOver = count - in;
             break;
         }
-        if (length <= 0) {
-            // An invalid sequence, or one the end of the file cut: one '?'
-            // for its first byte (UTF-8) or unit (UTF-16), then on from there.
-            bytes[out++] = kUnknown;
-            in += encoding == TextEncoding::kUtf8 ? 1 : (count - in >= 2 ? 2 : 1);
-            continue;
-        }
         bytes[out++] = Cp1252Of(code);
-        in += static_cast<size_t>(length);
+        in += length;
     }
+    return out;
+}
+
+void AppendUtf8(std::string* out, uint32_t code) {
+    if (code < 0x80) {
+        out->push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+void AppendCp1252AsUtf8(std::string* out, const char* bytes, size_t count) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) AppendUtf8(out, CodeOfCp1252(p[i]));
+}
+
+std::string Cp1252ToUtf8(const char* text) {
+    std::string out;
+    AppendCp1252AsUtf8(&out, text, std::strlen(text));
     return out;
 }

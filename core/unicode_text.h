@@ -31,6 +31,23 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength);
 
 // The cp1252 byte of a character, or '?' for one that cp1252 cannot hold.
 unsigned char Cp1252Of(uint32_t code);
+// The same, or -1 for such a character: exact, never a look-alike, for
+// names, which must not become another file's.
+int ExactCp1252Of(uint32_t code);
+// The character of a cp1252 byte.
+uint32_t CodeOfCp1252(unsigned char byte);
+
+// The next character of UTF-8 or UTF-16 text at bytes[0..count): the bytes
+// it takes, its character in *code ('?' for an invalid sequence, or one the
+// end of the text cuts when final is set).  0 when the bytes end inside it
+// and more may come.  Each character is one cp1252 byte once decoded.
+size_t DecodeCharacter(TextEncoding encoding, const unsigned char* bytes, size_t count, bool final,
+                       uint32_t* code);
+
+// UTF-8 for the terminal and the subtitle exports.
+void AppendUtf8(std::string* out, uint32_t code);
+void AppendCp1252AsUtf8(std::string* out, const char* bytes, size_t count);
+std::string Cp1252ToUtf8(const char* text);
 
 // Turns count bytes of the encoding into cp1252, in place, from the start of
 // the buffer; returns the bytes made.  A sequence cut by the end of the bytes

@@ -20,6 +20,9 @@ valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definit
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
-if [ -x tests/e2e/run.sh ]; then
-  tests/e2e/run.sh
-fi
+# The end-to-end suite is part of every run: when it cannot run, say what is
+# missing and fail, rather than pass without it.
+for tool in wine wineboot wineserver Xvfb xdotool import convert ffmpeg pgrep; do
+  command -v "$tool" >/dev/null || { echo "test-all: FAILED: the end-to-end suite needs '$tool'" >&2; exit 1; }
+done
+bash tests/e2e/run.sh

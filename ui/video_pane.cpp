@@ -8,10 +8,10 @@
 
 
 #include "core/app_state.h"
+#include "core/avi_header.h"
 #include "core/messages.h"
 #include "core/video_fit.h"
 #include "dialogs/dialogs.h"
-#include "ui/wine_avi_check.h"
 #include "ui/wide_text.h"
 #include "ui/wine_playbar.h"
 
@@ -132,7 +132,11 @@ int OpenVideo(HWND mainWindow) {
     if (!ChooseVideo(mainWindow)) return 1;
     // Where Windows would open such a file (and size the window from 320x240
     // below), Wine's player crashes: it is refused as the pane refuses others.
-    if (RunningUnderWine() && IsAviWithoutPictures(videoPath)) return 1;
+    AviHeader header;
+    AviStatus status = ReadAviHeader(videoPath, &header);
+    if (RunningUnderWine() && header.isAvi && !header.hasVideo) return 1;
+    // The subtitle file's times follow the video's own rate and size.
+    if (status == AviStatus::kRead) app.video = {header.rate, header.scale, header.width, header.height};
     std::wstring wideVideoPath = Widen(videoPath);
     if (SendMessageW(Pane(), MCIWNDM_OPENW, 0, reinterpret_cast<LPARAM>(wideVideoPath.c_str())) != 0)
         return 1;

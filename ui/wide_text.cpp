@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/cp1252.h"
+#include "core/unicode_text.h"
 #include "core/messages.h"
 
 static_assert(sizeof(wchar_t) == 2, "the wide-character functions take UTF-16");
@@ -11,7 +11,7 @@ static_assert(sizeof(wchar_t) == 2, "the wide-character functions take UTF-16");
 std::wstring Widen(const char* text, size_t count) {
     std::wstring wide(count, L'\0');
     for (size_t i = 0; i < count; ++i)
-        wide[i] = static_cast<wchar_t>(UnicodeOfCp1252(static_cast<unsigned char>(text[i])));
+        wide[i] = static_cast<wchar_t>(CodeOfCp1252(static_cast<unsigned char>(text[i])));
     return wide;
 }
 
@@ -25,9 +25,9 @@ NameCheck NameFromWide(const wchar_t* wide, char* name, size_t size) {
     if (length >= size) return NameCheck::kTooLong;
     std::string bytes(length, '\0');
     for (size_t i = 0; i < length; ++i) {
-        char32_t code = static_cast<char16_t>(wide[i]);
+        uint32_t code = static_cast<char16_t>(wide[i]);
         // A surrogate pair is a character beyond the 16-bit range: none of cp1252's.
-        int cp1252 = Cp1252OfUnicode(code);
+        int cp1252 = ExactCp1252Of(code);
         if (cp1252 < 0) return NameCheck::kNotCp1252;
         bytes[i] = static_cast<char>(cp1252);
     }

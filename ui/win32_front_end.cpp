@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cp1252.h"
+#include "core/unicode_text.h"
 #include "core/front_end.h"
 #include "ui/wide_text.h"
 
@@ -18,7 +18,7 @@ namespace {
 std::string NarrowMarked(const wchar_t* wide) {
     std::string text;
     for (const wchar_t* p = wide; *p != L'\0'; ++p) {
-        int cp1252 = Cp1252OfUnicode(static_cast<char16_t>(*p));
+        int cp1252 = ExactCp1252Of(static_cast<char16_t>(*p));
         text.push_back(cp1252 < 0 ? '?' : static_cast<char>(cp1252));
     }
     return text;

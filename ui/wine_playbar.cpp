@@ -12,9 +12,9 @@
 #include <commctrl.h>
 #include <vfw.h>
 
+#include "core/avi_header.h"
 #include "core/messages.h"
 #include "ui/wide_text.h"
-#include "ui/wine_avi_check.h"
 
 namespace {
 
@@ -249,7 +249,9 @@ bool RunningUnderWine() {
 void FixPlaybar(HWND pane, const char* videoPath) {
     if (playbar.wineProc != nullptr) return;
     // Half speed: each frame stays twice its time.
-    playbar.slowStepMs = static_cast<UINT>(AviMicrosecondsPerFrame(videoPath) / 500);
+    AviHeader header;
+    ReadAviHeader(videoPath, &header);
+    playbar.slowStepMs = static_cast<UINT>(header.microsecondsPerFrame / 500);
     // The W calls keep the control a Unicode window, as Wine made it.
     playbar.wineProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));

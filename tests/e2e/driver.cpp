@@ -185,23 +185,24 @@ int Find(char** arg) {
     return 0;
 }
 
-int WaitOpenDialog(char** arg) {
+// A visible dialog that holds a control with the id, once it shows.
+HWND WaitDialogHolding(int childId, const char* ms) {
     Search s;
     s.className = "#32770";
-    s.childId = kFileNameCombo;
+    s.childId = childId;
     s.visibleOnly = true;
-    HWND window = WaitTopLevel(s, Milliseconds(arg[0]));
+    return WaitTopLevel(s, Milliseconds(ms));
+}
+
+int WaitOpenDialog(char** arg) {
+    HWND window = WaitDialogHolding(kFileNameCombo, arg[0]);
     if (window == nullptr) return 1;
     PrintHandle(window);
     return 0;
 }
 
 int WaitMessageBox(char** arg) {
-    Search s;
-    s.className = "#32770";
-    s.childId = kMessageText;
-    s.visibleOnly = true;
-    HWND window = WaitTopLevel(s, Milliseconds(arg[0]));
+    HWND window = WaitDialogHolding(kMessageText, arg[0]);
     if (window == nullptr) return 1;
     std::printf("%#llx\t%s\t%s\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)),
                 TextOf(window).c_str(), TextOf(GetDlgItem(window, kMessageText)).c_str());

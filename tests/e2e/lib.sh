@@ -15,6 +15,24 @@ scenario() {
   SCENARIO_FUNCTIONS+=("$2")
 }
 
+# --- ids ------------------------------------------------------------------
+
+# The program's resource and command ids, by the names resources/resource.h
+# gives them (IDC_FILE_NAME, IDM_GENERATE...).
+while read -r _ name value; do
+  printf -v "$name" '%s' "$value"
+done < <(grep -E '^#define ID[A-Z_]+ +-?[0-9]+$' "$(dirname "${BASH_SOURCE[0]}")/../../resources/resource.h")
+
+# The system's own ids: OK and Cancel in a dialog, the file-type and
+# file-name boxes of the open-file dialog; and Wine's playbar in the pane.
+IDOK=1
+IDCANCEL=2
+CHOOSER_FILE_TYPE=0x470
+CHOOSER_FILE_NAME=0x47C
+PLAYBAR_PLAY=12800
+PLAYBAR_MENU=12801
+PLAYBAR_TRACKBAR=12802
+
 # --- checks ---------------------------------------------------------------
 
 CHECK_FAILURES=0
@@ -165,6 +183,27 @@ end_screen() {
   export DISPLAY=$SUITE_DISPLAY
 }
 
+# --- waiting ---------------------------------------------------------------
+
+# Runs the command every tenth of a second until it succeeds; false when the
+# seconds run out first.
+wait_until() {  # SECONDS COMMAND...
+  local limit=$(( $1 * 10 )) i
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Returns once the window's thread has finished what it was doing: a message
+# sent from another process is handled only when the thread next waits for
+# messages.  (Input and posted messages may still be queued behind it.)
+wait_handled() {  # HWND
+  drv send "$1" 0 0 0 >/dev/null
+}
+
 # --- the driver -----------------------------------------------------------
 
 # Runs the driver; its output comes back as UTF-8.
@@ -209,7 +248,7 @@ wait_message_box() {  # [MS]
 # Presses OK in the message box of wait_message_box and waits for it to go;
 # false (after a failed check naming WHAT) when it stays.
 press_message_ok() {  # WHAT
-  drv press "$MESSAGE_BOX" 1
+  drv press "$MESSAGE_BOX" "$IDOK"
   drv wait-gone "$MESSAGE_BOX" 3000 || { fail "$1 stayed after OK"; return 1; }
 }
 

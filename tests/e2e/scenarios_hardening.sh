@@ -26,6 +26,16 @@ click_times() {  # N
   done
 }
 
+# Whether the file holds that many complete lines (CR LF).
+has_lines() {  # PATH N
+  [ "$(grep -c $'\r$' "$1" 2>/dev/null)" = "$2" ]
+}
+
+# Whether the file ends with a press not yet released: a number and a space.
+ends_with_press() {  # PATH
+  [ "$(tail -c 1 "$1" 2>/dev/null)" = " " ]
+}
+
 # --- scenarios ------------------------------------------------------------
 
 crash_after_clicks() {
@@ -34,7 +44,7 @@ crash_after_clicks() {
   open_with_video "$(make_avi 320x240 20)" || return
   strip_geometry
   click_times 4
-  sleep 0.5
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 4
   kill_app_hard
   check_ne "$APP_EXIT" "0" "exit code of the killed program"
   check_click_log "$APP_DIR/Zarbel.frm" 4
@@ -48,7 +58,7 @@ crash_while_held() {
   strip_geometry
   click_times 2
   mouse_down
-  sleep 0.5
+  wait_until 3 ends_with_press "$APP_DIR/Zarbel.frm"
   kill_app_hard
   mouse_up
   local log

@@ -149,13 +149,13 @@ dialog_shown() {  # CAPTION -> 1 or 0
 type_new_name() {  # DIALOG PATH
   local want attempt
   want=$(winpath "$2")
-  click_point $(rect_centre "$(child_rect "$1" 1000)")
+  click_point $(rect_centre "$(child_rect "$1" "$IDC_FILE_NAME")")
   for attempt in 1 2 3; do
     xdotool key End shift+Home
     xdotool type --delay 15 "$want"
-    [ "$(drv text "$1" 1000)" = "$want" ] && break
+    [ "$(drv text "$1" "$IDC_FILE_NAME")" = "$want" ] && break
   done
-  check_eq "$(drv text "$1" 1000)" "$want" "name typed in the dialog"
+  check_eq "$(drv text "$1" "$IDC_FILE_NAME")" "$want" "name typed in the dialog"
   xdotool key Return
   drv wait-gone "$1" 3000 || fail "the file-name dialog stayed after Enter"
 }
@@ -180,7 +180,7 @@ generate_after_clicking() {
   new_app_dir generate
   write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra|&o&ke\n&Chan&té\n'
   open_with_video "$(make_avi 320x240 20)" || return
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_point $(rect_centre "$(child_rect "$PANE" "$PLAYBAR_PLAY")")
   strip_geometry
   local i
   for i in 1 2 3 4 5 6; do click_once; done
@@ -200,13 +200,13 @@ generate_after_clicking() {
   local long="Z:\\$(printf 'n%.0s' $(seq 297))" dialog attempt
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return; }
-  click_point $(rect_centre "$(child_rect "$dialog" 1000)")
+  click_point $(rect_centre "$(child_rect "$dialog" "$IDC_FILE_NAME")")
   for attempt in 1 2 3; do
     xdotool key End shift+Home
     xdotool type --delay 4 "$long"
-    [ "$(drv text "$dialog" 1000)" = "$long" ] && break
+    [ "$(drv text "$dialog" "$IDC_FILE_NAME")" = "$long" ] && break
   done
-  check_eq "$(drv text "$dialog" 1000 | wc -c)" "301" "characters in the field, line end included"
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME" | wc -c)" "301" "characters in the field, line end included"
   xdotool key Return
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Enter"
   if wait_message_box 3000; then
@@ -245,7 +245,7 @@ generate_from_chosen_log() {
   menu_generate_from || return
   local chooser
   chooser=$(wait_open_dialog 5000) || { fail "no chooser after 'Générer à partir de...'"; return; }
-  check_eq "$(drv text "$chooser" 0x470)" "Tout fichier (*.*)" "the chooser's file type"
+  check_eq "$(drv text "$chooser" "$CHOOSER_FILE_TYPE")" "Tout fichier (*.*)" "the chooser's file type"
   pick_file "$chooser" "$APP_DIR/main.frm"
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file from the chosen log"; return; }
   answer_messages 500
@@ -267,7 +267,7 @@ generate_from_chosen_log() {
   later=$(strip_picture third-syllable)
   check_gt "$(pixels_apart "$first" "$later")" 0 "pixels changed on the strip after three clicks"
   menu_restart || return
-  sleep 0.3
+  wait_until 3 test ! -s "$APP_DIR/Zarbel.frm" && wait_handled "$MAIN"
   check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after '&Recommencer'"
   check_eq "$(pixels_apart "$first" "$(strip_picture restarted)")" "0" "pixels apart from the first segment after '&Recommencer'"
   click_once
@@ -297,7 +297,9 @@ mismatched_clicks() {
   check_eq "$MESSAGE_TEXT" "Le nombre d'esperluettes est different du nombre de clics." "warning text"
   press_message_ok "the warning"
   answer_messages 700
-  note "warnings for 2 clicks on 5 marks: $(( ${#MESSAGES[@]} + 1 ))"
+  # One per lyrics line from the one where the clicks ran out: both lines.
+  check_eq "$(( ${#MESSAGES[@]} + 1 ))" "2" "warnings for 2 clicks on 5 marks"
+  check_eq "${MESSAGES[*]:-}" "Attention !: Le nombre d'esperluettes est different du nombre de clics." "the further warning"
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the warnings"; return; }
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file with a short log"
 
@@ -340,14 +342,14 @@ new_file_names() {
   # Subtitle file: Cancel changes nothing, even after typing; OK takes the name.
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.out")" "name offered for the subtitle file"
-  click_point $(rect_centre "$(child_rect "$dialog" 1000)")
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.out")" "name offered for the subtitle file"
+  click_point $(rect_centre "$(child_rect "$dialog" "$IDC_FILE_NAME")")
   xdotool type --delay 8 "ignored"
-  click_point $(rect_centre "$(child_rect "$dialog" 2)")
+  click_point $(rect_centre "$(child_rect "$dialog" "$IDCANCEL")")
   drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog after Cancel"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.out")" "name offered after Cancel"
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.out")" "name offered after Cancel"
   type_new_name "$dialog" "$APP_DIR/sortie.sub"
   check_eq "$(ls "$APP_DIR" | grep -c 'sortie.sub')" "0" "files made by naming the subtitle file"
 
@@ -361,7 +363,7 @@ new_file_names() {
   # Click log: the old file keeps its lines, the next clicks go to the new one.
   menu_click_log_name || return
   dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no dialog 'Nom du fichier intermediaire'"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.frm")" "name offered for the click log"
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.frm")" "name offered for the click log"
   type_new_name "$dialog" "$APP_DIR/clics.frm"
   check_click_log "$APP_DIR/Zarbel.frm" 2
   check_eq "$(stat -c %s "$APP_DIR/clics.frm" 2>/dev/null)" "0" "size of the new click log"
@@ -371,8 +373,8 @@ new_file_names() {
   # OK with the name as it stands keeps what was recorded.
   menu_click_log_name || return
   dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog the second time"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/clics.frm")" "name offered the second time"
-  click_point $(rect_centre "$(child_rect "$dialog" 1)")
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/clics.frm")" "name offered the second time"
+  click_point $(rect_centre "$(child_rect "$dialog" "$IDOK")")
   drv wait-gone "$dialog" 3000 || fail "OK did not close the dialog"
   check_click_log "$APP_DIR/clics.frm" 1
 
@@ -384,10 +386,10 @@ new_file_names() {
   chooser=$(wait_open_dialog 5000) || { fail "no chooser after 'Fichier d'&entrée'"; return; }
   pick_file "$chooser" "$APP_DIR/refrain.txt"
   drv wait-gone "$chooser" 3000 || fail "the lyrics chooser stayed"
-  sleep 0.3
+  wait_handled "$MAIN"
   check_eq "$(pixels_apart "$before" "$(strip_picture after-lyrics-file)")" "0" "strip pixels moved by 'Fichier d'&entrée'"
   menu_restart || return
-  sleep 0.3
+  wait_until 3 test ! -s "$APP_DIR/clics.frm" && wait_handled "$MAIN"
   local restarted
   restarted=$(strip_picture new-lyrics-restarted)
   check_gt "$(pixels_apart "$before" "$restarted")" 0 "strip pixels changed by '&Recommencer' on the new lyrics"
@@ -414,13 +416,13 @@ new_file_names() {
   check_eq "$(stat -c %s "$APP_DIR/clics.frm")" "0" "clics.frm emptied at start-up"
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no subtitle dialog at the next start"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/sortie.sub")" "subtitle name at the next start"
-  drv press "$dialog" 2
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/sortie.sub")" "subtitle name at the next start"
+  drv press "$dialog" "$IDCANCEL"
   drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
   menu_click_log_name || return
   dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog at the next start"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/clics.frm")" "click-log name at the next start"
-  drv press "$dialog" 2
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/clics.frm")" "click-log name at the next start"
+  drv press "$dialog" "$IDCANCEL"
   drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
   click_once
   check_click_log "$APP_DIR/clics.frm" 1
@@ -477,10 +479,10 @@ about_box() {
     set -- $point
     double_click_client "$about" "$1" "$2"
     hidden=$(wait_dialog 'Ecran super caché de la mort' 3000) || { fail "no hidden screen after a double-click at ($1,$2)"; continue; }
-    check_eq "$(drv text "$hidden" 0xFFFF)" "Gravimoth Wins !" "the hidden screen's text"
+    check_eq "$(drv text "$hidden" $((IDC_STATIC_TEXT & 0xFFFF)))" "Gravimoth Wins !" "the hidden screen's text"
     # Closed once with OK, once with its close box.
     if [ "$1" = 47 ]; then
-      click_point $(rect_centre "$(child_rect "$hidden" 1)")
+      click_point $(rect_centre "$(child_rect "$hidden" "$IDOK")")
     else
       click_point $(drv close-box "$hidden")
     fi
@@ -489,7 +491,7 @@ about_box() {
   done
   shot about-after-hidden >/dev/null
 
-  click_point $(rect_centre "$(child_rect "$about" 1)")
+  click_point $(rect_centre "$(child_rect "$about" "$IDOK")")
   drv wait-gone "$about" 3000 || fail "OK did not close the about box"
   check_eq "$(find_main_window)" "$MAIN" "main window after the about box"
 
@@ -534,7 +536,7 @@ click_log_cannot_open() {
   check_click_log "$APP_DIR/Zarbel.frm" 2
   menu_click_log_name || return
   dialog=$(wait_dialog "Nom du fichier intermediaire") || { fail "no click-log dialog the second time"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.frm")" "name kept after the failure"
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.frm")" "name kept after the failure"
 
   # A log in a folder that then goes away: "&Recommencer" cannot reopen it.
   mkdir -p "$APP_DIR/sub"
@@ -547,7 +549,7 @@ click_log_cannot_open() {
   check_eq "$MESSAGE_TEXT" "Impossible d'écrire le fichier intermédiaire" "message text after '&Recommencer'"
   check_eq "$MESSAGE_CAPTION" "Erreur !" "message caption after '&Recommencer'"
   press_message_ok "the message"
-  sleep 0.2
+  wait_handled "$MAIN"
   check_eq "$(pixels_apart "$first" "$(strip_picture restarted-without-log)")" "0" "strip pixels apart from the first segment"
   click_once
   [ -e "$APP_DIR/sub" ] && fail "a click without a log made its folder"

@@ -1,11 +1,6 @@
 # The video pane's own playbar, used with the real mouse as a user does:
 # Play, pause, resume, the trackbar, the Menu button, and Play at the end.
 
-# Control ids of the playbar inside the pane.
-PLAYBAR_PLAY=12800
-PLAYBAR_MENU=12801
-PLAYBAR_TRACKBAR=12802
-
 pane_mode() {  # PANE -> MCI mode (525 stopped, 526 playing)
   drv send "$1" $((0x400 + 106)) 0 0
 }
@@ -113,14 +108,16 @@ scenario "playbar under Wine: Play, pause, resume, seek back, Menu 'Retour au dÃ
 # au dÃ©but, at the top), "normal" and "slow" (the two speeds, at the bottom).
 playbar_menu_item() {  # PANE start|normal|slow
   click_at $(rect_centre "$(child_rect "$1" $PLAYBAR_MENU)")
-  drv wait "#32768" - 3000 >/dev/null || { fail "the Menu button shows no menu"; return 1; }
+  local menu
+  menu=$(drv wait "#32768" - 3000) || { fail "the Menu button shows no menu"; return 1; }
   local box=($(drv find "#32768" - | cut -f5))
   case $2 in
     start) click_at $((box[0] + 30)) $((box[1] + 10)) ;;
     normal) click_at $((box[0] + 30)) $((box[3] - 30)) ;;
     slow) click_at $((box[0] + 30)) $((box[3] - 11)) ;;
   esac
-  sleep 0.3
+  drv wait-gone "$menu" 3000 || { fail "the Menu button's menu stayed"; return 1; }
+  wait_handled "$1"
 }
 
 # Slow motion from the Menu button: the video plays at half its rate, Play

@@ -9,7 +9,7 @@ open_with_video() {  # VIDEO
   local dialog
   start_app
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
-  check_eq "$(drv text "$dialog" 0x470)" "Video for Windows" "the video chooser's file type"
+  check_eq "$(drv text "$dialog" "$CHOOSER_FILE_TYPE")" "Video for Windows" "the video chooser's file type"
   pick_file "$dialog" "$1"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
@@ -25,7 +25,7 @@ strip_geometry() {
   CLICK_X=$((g[2] + g[0] - 30))
   CLICK_Y=$(((pane_bottom + g[3] + g[1]) / 2))
   # From the playbar's top (no pure red there) to the client area's bottom.
-  local play=($(child_rect "$PANE" 12800))
+  local play=($(child_rect "$PANE" "$PLAYBAR_PLAY"))
   STRIP_AREA="${g[2]} ${play[1]} ${g[0]} $((g[3] + g[1] - play[1]))"
 }
 
@@ -74,7 +74,7 @@ normal_run() {
   check_eq "$(pane_position "$PANE")" "0" "position before the user plays"
 
   # Play with the playbar's own button, a real click.
-  click_at $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_at $(rect_centre "$(child_rect "$PANE" "$PLAYBAR_PLAY")")
   local i frame=0
   for i in $(seq 30); do
     frame=$(pane_position "$PANE")
@@ -163,7 +163,7 @@ cancel_video_chooser() {
   check_eq "$MESSAGE_CAPTION" "Erreur" "message caption"
   [ -n "$main" ] && check_eq "$(main_window_visible "$main")" "0" "main window visible under the message"
   if drv wait-open-dialog 300 >/dev/null; then fail "the video chooser came back after a cancel"; fi
-  drv press "$MESSAGE_BOX" 1
+  drv press "$MESSAGE_BOX" "$IDOK"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"
   check_eq "$(md5sum <"$APP_DIR/Zarbel.ini")" "$ini_before" "Zarbel.ini after the run"
@@ -185,19 +185,19 @@ filename=$(winpath "$APP_DIR/absent/paroles.txt")
   local dialog second
   dialog=$(wait_open_dialog 20000) || { fail "no chooser for the missing lyrics file"; return; }
   check_eq "$(find_main_window)" "" "main window while the lyrics chooser shows"
-  check_eq "$(drv text "$dialog" 0x470)" "Fichier texte (*.txt)" "the lyrics chooser's first file type"
-  check_eq "$(drv text "$dialog" 0x47C)" "" "name first offered by the lyrics chooser"
+  check_eq "$(drv text "$dialog" "$CHOOSER_FILE_TYPE")" "Fichier texte (*.txt)" "the lyrics chooser's first file type"
+  check_eq "$(drv text "$dialog" "$CHOOSER_FILE_NAME")" "" "name first offered by the lyrics chooser"
   drv cancel "$dialog"
   drv wait-gone "$dialog" 5000 || fail "the lyrics chooser stayed after Cancel"
   second=$(wait_open_dialog 5000) || { fail "Cancel did not bring the lyrics chooser back"; return; }
   check_eq "$(find_main_window)" "" "main window after the lyrics chooser's Cancel"
-  check_eq "$(drv text "$second" 0x470)" "Fichier texte (*.txt)" "file type of the chooser shown again"
+  check_eq "$(drv text "$second" "$CHOOSER_FILE_TYPE")" "Fichier texte (*.txt)" "file type of the chooser shown again"
   pick_file "$second" "$APP_DIR/songs/chanson.txt"
   drv wait-gone "$second" 5000 || fail "the lyrics chooser stayed after a pick"
 
   local video_dialog
   video_dialog=$(wait_open_dialog 10000) || { fail "no video chooser after the lyrics file"; return; }
-  check_eq "$(drv text "$video_dialog" 0x470)" "Video for Windows" "the chooser that follows"
+  check_eq "$(drv text "$video_dialog" "$CHOOSER_FILE_TYPE")" "Video for Windows" "the chooser that follows"
   check_ne "$(find_main_window)" "" "main window once the video chooser shows"
   pick_file "$video_dialog" "$(make_avi 320x240 20)"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return; }
@@ -224,7 +224,7 @@ filename=$(winpath "$APP_DIR/nowhere/Zarbel.frm")
   check_eq "$MESSAGE_TEXT" "Impossible d'écrire le fichier intermédiaire" "message text"
   check_eq "$MESSAGE_CAPTION" "Erreur !" "message caption"
   check_eq "$(find_main_window)" "" "main window under the message"
-  drv press "$MESSAGE_BOX" 1
+  drv press "$MESSAGE_BOX" "$IDOK"
   wait_exit 10
   check_eq "$APP_EXIT" "1" "exit code"
   check_eq "$(md5sum <"$APP_DIR/Zarbel.ini")" "$ini_before" "Zarbel.ini after the run"
@@ -296,7 +296,7 @@ unplayable_video() {
     check_eq "$MESSAGE_TEXT" "Impossible d'ouvrir la vidéo" "$kind: message text"
     check_eq "$MESSAGE_CAPTION" "Erreur" "$kind: message caption"
     [ -n "$main" ] && check_eq "$(main_window_visible "$main")" "0" "$kind: main window visible"
-    drv press "$MESSAGE_BOX" 1
+    drv press "$MESSAGE_BOX" "$IDOK"
     wait_exit 10
     check_eq "$APP_EXIT" "0" "$kind: exit code"
   done

@@ -2,8 +2,11 @@
 // the worked example's output, and a real subtitle reader (ffmpeg) on it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,53 +39,68 @@ TEST(Cli, WorkedExample) {
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
 }
 
-struct FailureCase {
-    const char* name;
-    const char* args;   // $D stands for the scratch folder
-    int code;
-    const char* stderrHas;
-};
-
+// The text with every "$D" replaced by the scratch folder.
 std::string Expand(const std::string& text, const std::string& dir) {
     std::string s = text;
     for (size_t at; (at = s.find("$D")) != std::string::npos;) s.replace(at, 2, dir);
     return s;
 }
 
-TEST(Cli, ExitCodesAndMessages) {
-    const FailureCase cases[] = {
-        {"no argument", "", 2, "usage: zarbel-gen LYRICS CLICKLOG OUTPUT\n"},
-        {"two arguments", "'$Din.txt' '$Dclicks.frm'", 2, "usage: zarbel-gen"},
-        {"four arguments", "'$Din.txt' '$Dclicks.frm' '$Dout.sub' x", 2, "usage: zarbel-gen"},
-        {"missing lyrics", "'$Dnone.txt' '$Dclicks.frm' '$Dout.sub'", 2,
-         "zarbel-gen: cannot read the lyrics file '$Dnone.txt'\n"},
-        {"lyrics is a folder", "'$D' '$Dclicks.frm' '$Dout.sub'", 2,
-         "zarbel-gen: cannot read the lyrics file '$D'\n"},
-        {"missing click log", "'$Din.txt' '$Dnone.frm' '$Dout.sub'", 2,
-         "zarbel-gen: cannot read the click log '$Dnone.frm'\n"},
-        {"output in a missing folder", "'$Din.txt' '$Dclicks.frm' '$Dmissing/out.sub'", 1,
-         // cp1252's "é" comes out as UTF-8.
-         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"
-         "zarbel-gen: cannot write '$Dmissing/out.sub'\n"},
-        {"output is a folder", "'$Din.txt' '$Dclicks.frm' '$D'", 1,
-         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"},
-    };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string dir = ExampleFolder();
-        CommandResult r = RunGen(dir, Expand(c.args, dir));
-        EXPECT_EQ(r.code, c.code);
-        EXPECT_NE(r.err.find(Expand(c.stderrHas, dir)), std::string::npos) << r.err;
+// A path of exactly n bytes under dir, in folders that exist.
+std::string PathOfLength(const std::string& dir, size_t n) {
+    std::string folder = dir + "deep";
+    mkdir(folder.c_str(), 0755);
+    while (folder.size() + 1 + 50 < n) {
+        folder += "/" + std::string(40, 'd');
+        mkdir(folder.c_str(), 0755);
     }
+    std::string path = folder + "/";
+    return path + std::string(n - path.size(), 'f');
 }
 
-TEST(Cli, OutputPathOfMoreThan255BytesIsAUsageError) {
-    std::string dir = ExampleFolder();
-    std::string longPath = dir + std::string(300, 'o');
-    CommandResult r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
-                               Quote(longPath));
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("longer than 255 bytes"), std::string::npos) << r.err;
+// Every way the arguments can go wrong, and the one length that just fits.
+TEST(Cli, ExitCodesAndMessages) {
+    const std::string dir = ExampleFolder();
+    const std::string lyrics = dir + "in.txt", clicks = dir + "clicks.frm", out = dir + "out.sub";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string stderrHas;
+    } cases[] = {
+        {"no argument", {}, 2, "usage: zarbel-gen [--format frames|ass|srt|lrc]"},
+        {"two arguments", {lyrics, clicks}, 2, "usage: zarbel-gen"},
+        {"four arguments", {lyrics, clicks, out, "x"}, 2, "usage: zarbel-gen"},
+        {"missing lyrics", {dir + "none.txt", clicks, out}, 2,
+         "zarbel-gen: cannot read the lyrics file '" + dir + "none.txt'\n"},
+        {"lyrics is a folder", {dir, clicks, out}, 2, "zarbel-gen: cannot read the lyrics file '" + dir + "'\n"},
+        {"missing click log", {lyrics, dir + "none.frm", out}, 2,
+         "zarbel-gen: cannot read the click log '" + dir + "none.frm'\n"},
+        {"click log is a folder", {lyrics, dir, out}, 2, "zarbel-gen: cannot read the click log '" + dir + "'\n"},
+        {"output in a missing folder", {lyrics, clicks, dir + "missing/out.sub"}, 1,
+         // cp1252's "é" comes out as UTF-8.
+         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"
+         "zarbel-gen: cannot write '" + dir + "missing/out.sub'\n"},
+        {"output is a folder", {lyrics, clicks, dir}, 1,
+         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"},
+        {"an output that refuses every write", {lyrics, clicks, "/dev/full"}, 1,
+         "zarbel-gen: cannot write '/dev/full'\n"},
+        {"an output path of 256 bytes", {lyrics, clicks, PathOfLength(dir, 256)}, 2, "longer than 255 bytes"},
+        {"an output path of 300 bytes", {lyrics, clicks, dir + std::string(300, 'o')}, 2, "longer than 255 bytes"},
+        {"an output path of 255 bytes", {lyrics, clicks, PathOfLength(dir, 255)}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string args;
+        for (const std::string& a : c.args) args += " " + Quote(a);
+        CommandResult r = RunGen(dir, args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+        if (c.code == 0) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(PathOfLength(dir, 255)), Disk(kExampleOutput));
 }
 
 TEST(Cli, WarningsStillWriteTheOutput) {
@@ -112,7 +130,7 @@ TEST(Cli, Help) {
     CommandResult r = RunGen(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("usage: zarbel-gen LYRICS CLICKLOG OUTPUT"), std::string::npos);
+    EXPECT_NE(r.out.find("[--offset N] LYRICS CLICKLOG OUTPUT"), std::string::npos);
     EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);   // UTF-8 on the terminal
     EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
 }

@@ -115,19 +115,20 @@ TEST_F(ConfigTest, UnusualCommandLines) {
         std::string commandLine;
         std::string programFile;
         int result;
-        const char* directory;   // when result is 0
+        std::string directory;   // when result is 0
         const char* message;     // when result is 1
     } cases[] = {
         {"no quotes: the module path is used", "zarbel.exe", "C:\\Prog\\zarbel.exe", 0, "C:\\Prog\\", nullptr},
         {"no backslash: the module path is used", "\"zarbel.exe\"", "D:\\z\\zarbel.exe", 0, "D:\\z\\", nullptr},
-        {"no path anywhere", "zarbel.exe", "", 1, nullptr, kTextNoProgramPath},
-        {"module path without backslash", "zarbel.exe", "zarbel.exe", 1, nullptr, kTextNoProgramPath},
-        {"245 bytes fit", "\"C:\\" + std::string(241, 'd') + "\\p.exe\"", "", 0, nullptr, nullptr},
-        {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, nullptr, kTextDirectoryTooLong},
-        {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, nullptr, kTextDirectoryTooLong},
+        {"no path anywhere", "zarbel.exe", "", 1, "", kTextNoProgramPath},
+        {"module path without backslash", "zarbel.exe", "zarbel.exe", 1, "", kTextNoProgramPath},
+        {"245 bytes fit", "\"C:\\" + std::string(241, 'd') + "\\p.exe\"", "", 0, "C:\\" + std::string(241, 'd') + "\\",
+         nullptr},
+        {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, "", kTextDirectoryTooLong},
+        {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, "", kTextDirectoryTooLong},
         // The front end's '?' for a character the 8-bit text cannot hold.
-        {"a folder the 8-bit text cannot name", "\"C:\\dossier ?\\p.exe\"", "", 1, nullptr, kTextDirectoryNotCp1252},
-        {"the same from the module path", "p.exe", "C:\\dossier ?\\p.exe", 1, nullptr, kTextDirectoryNotCp1252},
+        {"a folder the 8-bit text cannot name", "\"C:\\dossier ?\\p.exe\"", "", 1, "", kTextDirectoryNotCp1252},
+        {"the same from the module path", "p.exe", "C:\\dossier ?\\p.exe", 1, "", kTextDirectoryNotCp1252},
         {"a '?' in the arguments is no concern", "\"C:\\d\\p.exe\" ?", "", 0, "C:\\d\\", nullptr},
     };
     for (const auto& c : cases) {
@@ -138,9 +139,7 @@ TEST_F(ConfigTest, UnusualCommandLines) {
         EXPECT_EQ(LoadConfiguration(), c.result);
         if (c.result == 0) {
             EXPECT_TRUE(frontEnd.messages.empty());
-            if (c.directory) {
-                EXPECT_EQ(std::string(app.directory, app.appendPoint), c.directory);
-            }
+            EXPECT_EQ(std::string(app.directory, app.appendPoint), c.directory);
             EXPECT_LT(std::strlen(app.lyricsPath), kPathSize);
         } else {
             ASSERT_EQ(frontEnd.messages.size(), 1u);

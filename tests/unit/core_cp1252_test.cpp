@@ -1,14 +1,14 @@
-// cp1252 <-> Unicode: the table both ways, and the refusals.
+// cp1252 <-> Unicode: the table both ways, and the characters it has no byte for.
 #include <gtest/gtest.h>
 
-#include "core/cp1252.h"
+#include "core/unicode_text.h"
 
 namespace {
 
 TEST(Cp1252Test, EveryByteGoesThereAndBack) {
     for (int byte = 0; byte < 256; ++byte) {
-        char16_t code = UnicodeOfCp1252(static_cast<unsigned char>(byte));
-        EXPECT_EQ(Cp1252OfUnicode(code), byte) << "byte " << byte;
+        uint32_t code = CodeOfCp1252(static_cast<unsigned char>(byte));
+        EXPECT_EQ(ExactCp1252Of(code), byte) << "byte " << byte;
     }
 }
 
@@ -22,15 +22,15 @@ TEST(Cp1252Test, KnownCharacters) {
         {0x81, 0x0081},   {0x9F, u'Ÿ'},     {0xFF, u'ÿ'},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(UnicodeOfCp1252(c.byte), c.code) << int(c.byte);
-        EXPECT_EQ(Cp1252OfUnicode(c.code), c.byte) << int(c.byte);
+        EXPECT_EQ(CodeOfCp1252(c.byte), c.code) << int(c.byte);
+        EXPECT_EQ(ExactCp1252Of(c.code), c.byte) << int(c.byte);
     }
 }
 
 // What cp1252 cannot hold has no byte, not a look-alike ("Ω" is not "O").
 TEST(Cp1252Test, CharactersOutsideHaveNone) {
     const char32_t outside[] = {U'Ω', U'й', U'日', 0x0080, 0x0098, 0x0100, 0xF03F, 0xFFFF, 0x1F600};
-    for (char32_t code : outside) EXPECT_EQ(Cp1252OfUnicode(code), -1) << unsigned(code);
+    for (char32_t code : outside) EXPECT_EQ(ExactCp1252Of(code), -1) << unsigned(code);
 }
 
 }  // namespace

@@ -195,8 +195,8 @@ TEST(HeldPress, WhichPressesAndReleasesRun) {
     } cases[] = {
         {"a mouse click", {{E::kMouseDown, false, true}, {E::kMouseUp, false, true}}},
         {"a space bar click", {{E::kKeyDown, false, true}, {E::kKeyUp, false, true}}},
-        {"the key's own repeat is no second press",
-         {{E::kKeyDown, false, true}, {E::kKeyDown, false, false}, {E::kKeyUp, false, true}}},
+        {"a lost key release: a second press, then its release",
+         {{E::kKeyDown, false, true}, {E::kKeyDown, false, true}, {E::kKeyUp, false, true}}},
         {"the mouse while the key holds the press",
          {{E::kKeyDown, false, true}, {E::kMouseDown, true, false}, {E::kMouseUp, true, false},
           {E::kKeyUp, false, true}}},

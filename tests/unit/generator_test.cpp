@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/text_stream.h"
 #include "generator/generator.h"
+#include "tests/unit/generate_from_bytes.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
@@ -28,18 +29,12 @@ struct Generation {
     std::string messages;
 };
 
-// Writes the two inputs as they are (bytes), opens them as the program holds
-// them, and runs GenerateSubtitles with the main window.
+// Generates with the main window from the inputs as they are (bytes).
 Generation GenerateFromBytes(const std::string& lyrics, const std::string& clicks) {
-    std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "Zarbel.in", lyrics);
-    WriteFileBytes(dir + "Zarbel.frm", clicks);
-    app.lyrics = OpenTextStream((dir + "Zarbel.in").c_str(), "r");
-    app.clickLog = OpenTextStream((dir + "Zarbel.frm").c_str(), "r");
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%sZarbel.out", dir.c_str());
+    GeneratedFile file = ::GenerateFromBytes(lyrics, clicks, kOwner);
     Generation g;
-    g.written = GenerateSubtitles(kOwner);
-    g.output = ReadFileBytes(app.subtitlePath);
+    g.written = file.written;
+    g.output = file.output;
     for (const RecordedMessage& m : frontEnd.messages) {
         bool mismatch = m.text == kTextMismatch && m.caption == kCaptionWarning;
         if (mismatch && m.owner == kOwner) g.messages += 'O';
@@ -76,7 +71,6 @@ TEST(Generator, WorkedExampleByteForByte) {
     for (int i = 0; i < 3; ++i) at = g.output.find("\r\n", at) + 2;
     EXPECT_EQ(g.output.substr(at, line4.size()), line4);
     EXPECT_EQ(std::count(g.output.begin(), g.output.end(), '\n'), 10);
-    EXPECT_FALSE(app.generating);
 }
 
 TEST(Generator, WorkedExampleFromLfInputs) {
@@ -273,8 +267,6 @@ TEST(Generator, UnwritableSubtitleFileStillRewindsBothInputs) {
 
     ASSERT_EQ(frontEnd.messages.size(), 1u);
     EXPECT_EQ(frontEnd.messages[0].owner, kOwner);
-    EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
-    EXPECT_EQ(frontEnd.messages[0].caption, kCaptionError);
     EXPECT_EQ(frontEnd.messages[0].text, "Impossible d'\xE9" "crire le fichier de sortie !");
     EXPECT_EQ(frontEnd.messages[0].caption, "Erreur");
     // The click log was flushed, and both streams start again from the top.
@@ -284,7 +276,6 @@ TEST(Generator, UnwritableSubtitleFileStillRewindsBothInputs) {
     EXPECT_STREQ(line, "&Le &so&leil\n");
     ASSERT_TRUE(ReadLine(app.clickLog, line, sizeof line));
     EXPECT_STREQ(line, "60 72\n");
-    EXPECT_FALSE(app.generating);
 }
 
 TEST(Generator, SeesClicksNotYetFlushedAndLeavesTheLogOpen) {

@@ -1,0 +1,127 @@
+// zarbel-gen's format, rate and offset options, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/unit/run_command.h"
+#include "tests/unit/song_example.h"
+#include "tests/unit/test_front_end.h"
+
+namespace {
+
+// A scratch folder with the worked example's inputs as in.txt and clicks.frm,
+// a text file posing as a video, and $D standing for the folder in args.
+struct Folder {
+    std::string dir;
+    Folder() : dir(ResetTestFrontEnd()) {
+        WriteFileBytes(dir + "in.txt", Disk(kExampleLyrics));
+        WriteFileBytes(dir + "clicks.frm", Disk(kExampleClicks));
+        WriteFileBytes(dir + "text.avi", "pas une vid\xE9o\r\n");
+    }
+    CommandResult Run(std::string args) const {
+        for (size_t at; (at = args.find("$D")) != std::string::npos;) args.replace(at, 2, dir);
+        return RunCommand(dir, Quote(ZARBEL_GEN) + " " + args);
+    }
+};
+
+const char* const kExampleDialogues =
+    "Dialogue: 0,0:00:00.00,0:00:05.40,Karaoke,,0,0,0,,{\\k240}{\\kf56}Le {\\kf68}so{\\kf116}leil\r\n"
+    "Dialogue: 0,0:00:07.40,0:00:15.60,Karaoke,,0,0,0,,"
+    "{\\k200}{\\kf60}bril{\\k36}{\\kf84}le{\\k60}\\N{\\kf40}sur {\\kf64}la {\\kf156}mer\r\n";
+
+TEST(CliExport, FormatsByNameAndByOption) {
+    Folder f;
+    const struct {
+        const char* args;
+        const char* output;
+        const char* startsWith;
+    } cases[] = {
+        {"--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "\xEF\xBB\xBF[Script Info]\r\n"},
+        {"'$Din.txt' '$Dclicks.frm' '$DSONG.SRT' --fps=25", "SONG.SRT",
+         "1\r\n00:00:00,000 --> 00:00:05,400\r\nLe soleil\r\n"},
+        {"--fps 30000/1001 '$Din.txt' '$Dclicks.frm' '$Ds.Lrc'", "s.Lrc", "[00:00.00]<00:02.00>Le "},
+        {"--format srt --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.txt'", "song.txt", "1\r\n00:00:00,000"},
+        {"--format frames '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "{0}{135}Le soleil\r\n"},
+        {"--offset 0 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{135}Le soleil\r\n"},
+        {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc", "[00:00.00]<00:02.20>Le "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandResult r = f.Run(c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::string out = ReadFileBytes(f.dir + c.output);
+        EXPECT_EQ(out.substr(0, std::string(c.startsWith).size()), c.startsWith);
+        std::remove((f.dir + c.output).c_str());
+    }
+    // After "--", a name that begins with '-' is a file.
+    CommandResult dash = RunCommand(f.dir, "cd " + Quote(f.dir) + " && " + Quote(ZARBEL_GEN) +
+                                               " --fps 25 -- in.txt clicks.frm -song.srt");
+    EXPECT_EQ(dash.code, 0) << dash.err;
+    EXPECT_EQ(ReadFileBytes(f.dir + "-song.srt").substr(0, 3), "1\r\n");
+
+    f.Run("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    std::string ass = ReadFileBytes(f.dir + "song.ass");
+    EXPECT_EQ(ass.substr(ass.find("Dialogue: ")), kExampleDialogues);
+    EXPECT_EQ(ass.find("PlayResX"), std::string::npos);   // --fps gives no size
+}
+
+TEST(CliExport, UsageErrorsNameWhatIsWrong) {
+    Folder f;
+    const struct {
+        const char* args;
+        const char* stderrHas;
+    } cases[] = {
+        {"'$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "give --fps or --video"},
+        {"--format lrc '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "give --fps or --video"},
+        {"--fps 0 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad frame rate '0'"},
+        {"--fps 25fps '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad frame rate '25fps'"},
+        {"--fps 25 --offset 1.5 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad offset '1.5'"},
+        {"--offset 99999999999 '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "bad offset '99999999999'"},
+        {"--offset '' '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "bad offset ''"},
+        {"--format mp3 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "unknown format 'mp3'"},
+        {"--video '$Dnone.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "none.avi' cannot be read"},
+        {"--video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "text.avi' is not an AVI file"},
+        {"--video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "text.avi' is not an AVI file"},
+        {"--fps 25 --video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "not both"},
+        {"--fps", "--fps needs a value"},
+        {"--speed 2 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "unknown option --speed"},
+        {"--fps 25 '$Din.txt' '$Dclicks.frm'", "usage: zarbel-gen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandResult r = f.Run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+        // Nothing is written on a usage error.
+        EXPECT_EQ(ReadFileBytes(f.dir + "song.ass"), "");
+        EXPECT_EQ(ReadFileBytes(f.dir + "song.out"), "");
+    }
+}
+
+TEST(CliExport, VideoGivesRateAndSize) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed: no AVI file to read";
+    Folder f;
+    CommandResult avi = RunCommand(f.dir, "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                                          "testsrc=size=320x240:rate=25 -t 1 -c:v msvideo1 "
+                                          "-pix_fmt rgb555le " + Quote(f.dir + "song.avi"));
+    ASSERT_EQ(avi.code, 0) << avi.err;
+    CommandResult r = f.Run("--video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string ass = ReadFileBytes(f.dir + "song.ass");
+    EXPECT_NE(ass.find("PlayResX: 320\r\nPlayResY: 240\r\n"), std::string::npos);
+    EXPECT_EQ(ass.substr(ass.find("Dialogue: ")), kExampleDialogues);
+}
+
+TEST(CliExport, HelpShowsEveryOption) {
+    Folder f;
+    CommandResult r = f.Run("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* word : {"--format F", "frames", "ass", "srt", "lrc", "--fps RATE", "30000/1001",
+                             "--video FILE", "--offset N", "extension"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
