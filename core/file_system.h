@@ -34,11 +34,22 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity);
 // not fit.
 bool CurrentFolder(char* folder, size_t size);
 // The name of the file itself that the name reaches through links (its
-// real path); the name as it is when it reaches nothing or cannot be told.
+// real path); the name as it is when it reaches nothing, cannot be told, or
+// does not fit.
 void ResolvedPath(const char* path, char* resolved, size_t size);
 // Renames from onto to, replacing to when it exists; false (and both files
 // as they were) when the system refuses.
 bool PutFileInPlace(const char* from, const char* to);
+// Writes what the system still holds of the open file out to the disk, so
+// that a rename that follows never puts a file in place that a crash or a
+// power cut would leave empty; false when the disk refuses it.
+bool SyncOpenFile(std::FILE* file);
+// Whether the existing file at path may be written over: false for a file
+// made read-only (a missing file may be made).
+bool MayWriteOver(const char* path);
+// Gives the file at to the access rights of the file at from, when there is
+// one: a new version keeps who may read and write the old.
+void KeepPermissions(const char* from, const char* to);
 
 inline bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
     return a.volume == b.volume && a.index == b.index;

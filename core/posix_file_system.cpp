@@ -1,9 +1,12 @@
 // The core's file-system routines on POSIX systems (the native build).
 #include "core/file_system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,10 +54,26 @@ bool CurrentFolder(char* folder, size_t size) {
 
 void ResolvedPath(const char* path, char* resolved, size_t size) {
     char* real = realpath(path, nullptr);
-    std::snprintf(resolved, size, "%s", real != nullptr ? real : path);
+    // A real path longer than the buffer would name another file once cut.
+    bool fits = real != nullptr && std::strlen(real) < size;
+    std::snprintf(resolved, size, "%s", fits ? real : path);
     std::free(real);
 }
 
 bool PutFileInPlace(const char* from, const char* to) {
     return std::rename(from, to) == 0;
+}
+
+bool SyncOpenFile(std::FILE* file) {
+    return fsync(fileno(file)) == 0;
+}
+
+bool MayWriteOver(const char* path) {
+    // As the process is now (its effective user), not as it was started.
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+void KeepPermissions(const char* from, const char* to) {
+    struct stat info;
+    if (stat(from, &info) == 0) chmod(to, info.st_mode & 07777);
 }

@@ -25,12 +25,23 @@ void PlanReplacement(const char* path, Replacement* r) {
 
 TextStream* OpenReplacement(const Replacement* r) {
     if (r->direct) return OpenTextStream(r->target, "w+");
-    return OpenTextStream(r->temporary, "w+");
+    // A folder takes no file in its place (and its name with ".tmp" may be
+    // a file of the user's); a file the user made read-only stays as it is,
+    // as when it was written over in place.
+    if (KindOfFile(r->target) == FileKind::kFolder || !MayWriteOver(r->target)) return nullptr;
+    TextStream* stream = OpenTextStream(r->temporary, "w+");
+    // Before anything is written, so that not even the new text is ever open
+    // to more readers than the old file was.
+    if (stream != nullptr) KeepPermissions(r->target, r->temporary);
+    return stream;
 }
 
 bool CommitReplacement(TextStream* stream, const Replacement* r) {
-    bool written = CloseTextStream(stream);
-    if (r->direct) return written;
+    if (r->direct) return CloseTextStream(stream);
+    // On the disk before the rename: else a crash soon after could leave the
+    // name on a file whose text never reached the disk, and the old one gone.
+    bool synced = SyncStream(stream);
+    bool written = CloseTextStream(stream) && synced;
     if (written && PutFileInPlace(r->temporary, r->target)) return true;
     RemoveNamedFile(r->temporary);
     return false;

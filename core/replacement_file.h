@@ -16,7 +16,7 @@ struct Replacement {
 // Where the new version of the file at path is to be written.
 void PlanReplacement(const char* path, Replacement* replacement);
 // Opens the new version for writing (mode "w+"); nullptr when it cannot be
-// opened, with the old file untouched.
+// opened, or the old file is a folder or read-only: the old file untouched.
 TextStream* OpenReplacement(const Replacement* replacement);
 // Closes the stream; when everything reached the disk, the new version takes
 // the old one's place.  Otherwise (false) the new version is removed and the

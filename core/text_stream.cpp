@@ -2,6 +2,7 @@
 #include "core/text_stream.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -104,9 +105,10 @@ namespace {
 bool DrainOutput(TextStream* s) {
     if (s->outLength == 0) return true;
     // At the file's end as it is now, not where this stream left it: a file
-    // that another program emptied meanwhile gets no hole of zero bytes.
-    bool ok = std::fseek(s->file, 0, SEEK_END) == 0 &&
-              fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
+    // that another program emptied meanwhile gets no hole of zero bytes.  A
+    // pipe has no place to seek to: the bytes go down it as they come.
+    bool placed = std::fseek(s->file, 0, SEEK_END) == 0 || errno == ESPIPE;
+    bool ok = placed && fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
     if (!ok) s->failed = true;
     s->outLength = 0;
     return ok;
@@ -338,6 +340,12 @@ bool FlushStream(TextStream* s) {
         s->failed = true;
         ok = false;
     }
+    return ok;
+}
+
+bool SyncStream(TextStream* s) {
+    bool ok = FlushStream(s) && SyncOpenFile(s->file);
+    if (!ok) s->failed = true;
     return ok;
 }
 

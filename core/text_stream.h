@@ -42,6 +42,9 @@ bool AtEndOfFile(const TextStream* stream);
 void RewindStream(TextStream* stream);
 // Writes out pending output; false when the file refused it.
 bool FlushStream(TextStream* stream);
+// Writes out pending output and has the system put it on the disk; false
+// (and the error indicator set) when any of it was refused.
+bool SyncStream(TextStream* stream);
 
 // Appends text unchanged (LF becomes CR LF on disk).  False on a stream that
 // accepts no writing, or when the file refused output during the call: that

@@ -178,10 +178,11 @@ convert_video() {  # OUTPUT
     timing=(-r "$RATE" -fps_mode passthrough)
   fi
   local vcodec=(-c:v msvideo1 -pix_fmt rgb555le -vf "$filter"
-                # Every picture a key frame: the player draws a still after a
-                # seek from that frame alone, and a difference frame alone is
-                # a mix of two pictures.
-                -keyint_min 0 "${timing[@]}")
+                # A key frame every 13 pictures: the program shows a still
+                # after a seek by decoding from the key frame before it, at
+                # most 12 frames.  Every picture a key frame would make the
+                # file several times as big.
+                -keyint_min 12 "${timing[@]}")
   if [[ "$FORMAT" == avi ]] && [[ "$V_CODEC" =~ ^(msvideo1|cinepak|msrle)$ ]]; then
     vcodec=(-c:v copy)   # only the sound needs converting
     w=$V_WIDTH h=$V_HEIGHT
@@ -236,7 +237,7 @@ else
   # What the converted file was made from: the source's name, size and time,
   # and the options that shape the result.
   STAMP="$FOLDER/.$BASE.avi.source"
-  stamp="$VIDEO $(stat -c '%s %Y' "$VIDEO") full-size=$FULL_SIZE keyint=1"
+  stamp="$VIDEO $(stat -c '%s %Y' "$VIDEO") full-size=$FULL_SIZE keyint=12"
   if [ -s "$SONG_AVI" ] && [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$stamp" ]; then
     echo "Reusing $SONG_AVI: $VIDEO has not changed since it was converted."
   else

@@ -96,3 +96,18 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
 bool PutFileInPlace(const char* from, const char* to) {
     return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+bool SyncOpenFile(std::FILE* file) {
+    intptr_t handle = _get_osfhandle(_fileno(file));
+    return handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+bool MayWriteOver(const char* path) {
+    DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+void KeepPermissions(const char*, const char*) {
+    // The new file takes the folder's inherited rights, as the old one did
+    // when it was made; a read-only file is never replaced (MayWriteOver).
+}

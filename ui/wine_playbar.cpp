@@ -10,9 +10,15 @@
 #include "ui/wine_playbar.h"
 
 #include <commctrl.h>
+#include <digitalv.h>
 #include <vfw.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "core/avi_header.h"
+#include "core/avi_key_frames.h"
+#include "core/file_system.h"
 #include "core/messages.h"
 #include "ui/wide_text.h"
 
@@ -22,6 +28,10 @@ namespace {
 constexpr int kPlayButton = 0x3200;
 constexpr int kMenuButton = 0x3201;
 constexpr int kTrackbar = 0x3202;
+
+// Frames decoded on the way to a seek's frame while the thumb moves: about
+// an eighth of a second under Wine.
+constexpr LRESULT kQuickSteps = 12;
 
 constexpr UINT_PTR kFollowTimer = 0x5A42;
 constexpr UINT kFollowPeriodMs = 100;
@@ -47,6 +57,12 @@ struct Playbar {
     bool slowMotion;          // chosen in the Menu
     bool slowPlaying;         // stepping now
     UINT slowStepMs;          // two frame times; 0 when the frame rate is unknown
+
+    // Wine's player decodes only the frame a seek asks for, over whatever
+    // picture it showed last: after a seek to a frame that is not a key
+    // frame it shows a mix of two pictures.
+    std::vector<int32_t> keyFrames;  // from the file's index; empty if unknown
+    LRESULT wholeFrame;              // the frame last shown whole by a seek here, or -1
 };
 Playbar playbar;
 
@@ -88,6 +104,49 @@ void Play(HWND pane) {
         Send(pane, MCI_PLAY);
 }
 
+// Has the player decode the frame it stands on, and draw it on dc.  It
+// decodes only when it draws.
+void DrawCurrentFrame(HWND pane, MCIDEVICEID device, HDC dc) {
+    MCI_DGV_UPDATE_PARMS update = {};
+    update.hDC = dc;
+    Send(pane, MCIWNDM_GET_DEST, 0, reinterpret_cast<LPARAM>(&update.rc));
+    mciSendCommandW(device, MCI_UPDATE, MCI_WAIT | MCI_DGV_UPDATE_HDC, reinterpret_cast<DWORD_PTR>(&update));
+}
+
+// Seeks so that the picture shown is the whole frame: from the key frame at
+// or before it, each frame decoded over the one before, as playing does.
+// Going on from the frame shown before saves decoding again what it holds.
+// Each frame on the way costs Wine's player about 10 ms: with more than
+// maxSteps of them, only the frame asked for is decoded (a mix of pictures,
+// as Wine's own seek shows) and the picture is not whole.
+void Seek(HWND pane, LRESULT frame, LRESULT maxSteps) {
+    LRESULT from = KeyFrameAtOrBefore(playbar.keyFrames, static_cast<int32_t>(frame));
+    LRESULT shown = Send(pane, MCIWNDM_GETPOSITIONA);
+    if (playbar.wholeFrame == shown && shown >= from && shown <= frame) {
+        if (shown == frame) return;
+        from = shown + 1;
+    }
+    bool whole = frame - from <= maxSteps;
+    if (!whole) from = frame;
+    MCIDEVICEID device = static_cast<MCIDEVICEID>(Send(pane, MCIWNDM_GETDEVICEID));
+    // The frames on the way are drawn off screen, on one pixel: only their
+    // decoding is wanted.
+    HDC offScreen = CreateCompatibleDC(nullptr);
+    for (LRESULT f = from; f < frame; ++f) {
+        // Straight to the player: the control's own seek also redraws its playbar.
+        MCI_SEEK_PARMS seek = {};
+        seek.dwTo = static_cast<DWORD>(f);
+        mciSendCommandW(device, MCI_SEEK, MCI_WAIT | MCI_TO, reinterpret_cast<DWORD_PTR>(&seek));
+        DrawCurrentFrame(pane, device, offScreen);
+    }
+    DeleteDC(offScreen);
+    Send(pane, MCI_SEEK, 0, frame);
+    HDC dc = GetDC(pane);
+    DrawCurrentFrame(pane, device, dc);
+    ReleaseDC(pane, dc);
+    playbar.wholeFrame = whole ? frame : -1;
+}
+
 // Seeking stops the video; a video that played before the user took the
 // thumb plays on once it is let go.
 void Track(HWND pane, HWND trackbar, int code) {
@@ -102,7 +161,9 @@ void Track(HWND pane, HWND trackbar, int code) {
     // its last frame is one before.
     LRESULT last = Send(pane, MCIWNDM_GETEND) - 1;
     if (frame > last) frame = last;
-    Send(pane, MCI_SEEK, 0, frame);
+    // While the thumb moves, a whole picture only where it comes quickly;
+    // where it is let go, always.
+    Seek(pane, frame, code == TB_THUMBTRACK ? kQuickSteps : LRESULT{INT32_MAX});
     if (code != TB_ENDTRACK) return;
     // Slow motion goes on by itself once the thumb is let go.
     if (playbar.playedBeforeTrack) Send(pane, MCI_PLAY);
@@ -252,6 +313,11 @@ void FixPlaybar(HWND pane, const char* videoPath) {
     AviHeader header;
     ReadAviHeader(videoPath, &header);
     playbar.slowStepMs = static_cast<UINT>(header.microsecondsPerFrame / 500);
+    playbar.wholeFrame = -1;
+    if (std::FILE* file = OpenNamedFile(videoPath, "rb")) {
+        ReadAviKeyFrames(file, &playbar.keyFrames);
+        std::fclose(file);
+    }
     // The W calls keep the control a Unicode window, as Wine made it.
     playbar.wineProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaybarProc)));

@@ -244,3 +244,49 @@ take_back_last_click() {
   check_click_log "$APP_DIR/Zarbel.frm" 7
 }
 scenario "Backspace and Ctrl+Z take back the last click on disk and on the strip; the next click takes its place; 'Génerer !' as zarbel-gen" take_back_last_click
+
+# Under the end check's warning, which has no owner, the main window takes
+# input while the generation runs: the keys must change nothing, as clicks do.
+keys_during_generation() {
+  new_app_dir keys-generation
+  write_text_file "$APP_DIR/Zarbel.in" $'&Pa&ro&les\n&sans &fin\n'
+  open_with_video "$(make_avi 320x240 30)" || return
+  play_with_button || return
+  strip_geometry
+  local i
+  for i in 1 2 3 4 5 6 7; do tap_space; done
+  check_click_log "$APP_DIR/Zarbel.frm" 7
+  cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm"
+  menu_generate || return
+  wait_message_box 10000 || { fail "no warning for 5 marks and 7 clicks"; return; }
+  check_eq "$MESSAGE_CAPTION" "Attention !" "warning caption"
+  local before now
+  before=$(strip_picture under-end-check)
+  click_once
+  tap_space
+  xdotool key BackSpace
+  xdotool key ctrl+z
+  sleep 0.3
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm" || fail "keys during the generation changed the log"
+  check_eq "$(pixels_apart "$before" "$(strip_picture keys-under-end-check)")" "0" "strip pixels moved by keys during the generation"
+  now=$(pane_position "$PANE")
+  sleep 0.4
+  check_gt "$(pane_position "$PANE")" "$now" "position during the generation (the video still plays)"
+  press_message_ok "the end-check warning"
+  answer_messages 700
+  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the end check"; return; }
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$E2E_WORK/seven.frm" "subtitle file"
+  # Once it is over, the keys time and take back again.  The warning had
+  # the focus: Play twice (pause, play) gives it back to the window.
+  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  tap_space
+  check_click_log "$APP_DIR/Zarbel.frm" 8
+  xdotool key BackSpace
+  sleep 0.3
+  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm" || fail "Backspace after the generation did not take back the eighth click"
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "space, Backspace and Ctrl+Z under the end check's warning change nothing; after it they time and take back again" keys_during_generation

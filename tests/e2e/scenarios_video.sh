@@ -110,16 +110,18 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   song_output | grep -qE '[0-9]+ %  [0-9]+/[0-9]+ frames, [0-9]+:[0-9]{2} left' || fail "no time left in the progress"
 
   # What the pane gets: Microsoft Video 1, a size in multiples of 4, PCM sound,
-  # every picture a whole one (a key frame), and each in its own slot.
+  # key frames half a second apart, and every picture in its own slot.
   check_eq "$(stream_field "$avi" v codec_name)" "msvideo1" "codec of the converted video"
   check_eq "$(stream_field "$avi" v r_frame_rate)" "25/1" "frame rate of the converted video"
   check_eq "$(stream_field "$avi" a codec_name)" "pcm_s16le" "sound of the converted video"
   local w h
   w=$(stream_field "$avi" v width) h=$(stream_field "$avi" v height)
   check_eq "$((w % 4))$((h % 4))" "00" "converted size ${w}x$h in multiples of 4"
-  local not_key
-  not_key=$(ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 "$avi" | grep -vc '^K' || true)
-  check_eq "$not_key" "0" "pictures of the converted video that are not key frames"
+  # Key frames from the first picture on, never more than 13 apart.
+  local key_gaps
+  key_gaps=$(ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 "$avi" |
+    awk '/^K/ { if (NR - last > 13 || (n == 0 && NR != 1)) bad++; last = NR; n++ } END { print bad + 0, n + 0 }')
+  check_eq "${key_gaps% *}" "0" "key frames missing at the start or more than 13 apart (of ${key_gaps#* })"
   local source_numbers converted_numbers
   source_numbers=$(picture_numbers "$video")
   converted_numbers=$(picture_numbers "$avi")
@@ -176,6 +178,41 @@ song_from_xvid() {
   check_gt "$b" 0 "B-frames in the XviD source"
 }
 scenario "time-song.sh on an XviD AVI with B-frames: converted, every picture in its slot, clicks give 50 and 62" song_from_xvid
+
+# A still after a seek, while stopped: the whole picture of the frame the
+# pane stands on, not a mix of two.  Key frames are 26 apart; the seeks land
+# between them, forward and back.
+still_after_seek() {
+  new_app_dir still
+  write_text_file "$APP_DIR/Zarbel.in" $'&La &la\n'
+  local video="$E2E_WORK/videos/numbered-keys-26.avi"
+  make_numbered_video "$video" 4 -c:v msvideo1 -pix_fmt rgb555le -keyint_min 25 -an
+  open_with_video "$video" || return
+  local trackbar
+  trackbar=$(drv children "$PANE" | awk -F'\t' -v id=12802 '$3 == id { print $1; exit }')
+  local channel=($(drv rect "$trackbar" $((0x400 + 26)) 0))
+  local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
+  local fraction x frame shown
+  for fraction in 45 20 85; do
+    x=$((channel[0] + (channel[2] - channel[0]) * fraction / 100))
+    drag_thumb_to "$trackbar" "$x"
+    frame=$(pane_position "$PANE")
+    shown=$(screen_picture_number "$(shot "still-$fraction")" $((pane[0] + 1)) $((pane[1] + 1 + 120)))
+    check_eq "$shown" "$frame" "number on the picture after a seek to $fraction % (frame $frame)"
+    [ $((frame % 26)) -ne 0 ] || note "frame $frame is a key frame"
+  done
+  drv close "$MAIN"
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code"
+}
+scenario "a still after a seek while stopped shows the whole picture of its frame, between key frames" still_after_seek
+
+# The number a numbered 320-wide picture shows, read on a screenshot across
+# the row at X Y.
+screen_picture_number() {  # PNG X Y
+  convert "$1" -crop "320x1+$2+$3" +repage -scale '8x1!' -colorspace gray -threshold 50% txt:- |
+    awk -F'[:,]' 'NR > 1 { if ($0 ~ /#FFFFFF|gray\(255\)|white/) n += 2 ^ $1 } END { print n + 0 }'
+}
 
 # --- what the script refuses -----------------------------------------------------
 

@@ -184,6 +184,28 @@ TEST(Cli, RefusesAnOutputOnAnInputAndInputsThatAreNoFiles) {
     }
 }
 
+// A pipe or a FIFO cannot be sought in: the subtitle file goes through it as
+// it is written, whole.
+TEST(Cli, AnOutputThroughAPipeOrAFifo) {
+    std::string dir = ExampleFolder();
+    ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
+    const std::string gen = Quote(ZARBEL_GEN) + " " + Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm");
+    const std::string commands[] = {
+        "(timeout 10 " + gen + " /dev/stdout | cat >" + Quote(dir + "got") + ")",
+        "(cat " + Quote(dir + "fifo") + " >" + Quote(dir + "got") + " & timeout 10 " + gen + " " +
+            Quote(dir + "fifo") + ")",
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        std::remove((dir + "got").c_str());
+        CommandResult r = RunCommand(dir, command);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, "");
+        for (int i = 0; i < 100 && ReadFileBytes(dir + "got") != Disk(kExampleOutput); ++i) usleep(20000);
+        EXPECT_EQ(ReadFileBytes(dir + "got"), Disk(kExampleOutput));
+    }
+}
+
 TEST(Cli, AnOutputThatCannotBeWrittenWholeKeepsThePreviousOne) {
     std::string dir = ExampleFolder();
     WriteFileBytes(dir + "out.sub", "old");

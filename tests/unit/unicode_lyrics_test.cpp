@@ -95,6 +95,16 @@ TEST(UnicodeLyricsTest, CharactersCp1252CannotHoldBecomeQuestionMarks) {
     for (const auto& c : cases) EXPECT_EQ(Cp1252Of(c.code), c.byte) << std::hex << c.code;
 }
 
+// The messages of zarbel-gen go out through the other direction: every byte
+// comes back as itself.
+TEST(UnicodeLyricsTest, EveryCp1252ByteHasACharacterThatGivesItBack) {
+    EXPECT_EQ(CodeOfCp1252(0x80), 0x20ACu);
+    EXPECT_EQ(CodeOfCp1252(0x9C), 0x0153u);
+    EXPECT_EQ(CodeOfCp1252(0xE9), 0xE9u);
+    for (int b = 1; b < 256; ++b)
+        EXPECT_EQ(Cp1252Of(CodeOfCp1252(static_cast<unsigned char>(b))), b) << std::hex << b;
+}
+
 class UnicodeFileTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = ResetTestFrontEnd(); }

@@ -360,6 +360,81 @@ TEST_F(GenerateSafelyTest, ALinkStaysALinkAndItsFileGetsTheNewVersion) {
     EXPECT_NE(access("out.sub.tmp", F_OK), 0);
 }
 
+// A link whose file lies deeper than the name buffers reach: the new version
+// is never written under a cut name; the link's own name takes it.
+TEST_F(GenerateSafelyTest, ALinkToAFileDeeperThanTheBuffersIsNotFollowedCut) {
+    std::string deep = dir + "p";
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    while (deep.size() < 4 * kPathSize + 100) {
+        deep += "/" + std::string(60, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    WriteFileBytes(deep + "/real.sub", "old");
+    ASSERT_EQ(symlink((deep + "/real.sub").c_str(), "out.sub"), 0);
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(deep + "/real.sub"), "old");
+}
+
+// A folder named as the subtitle file: refused before the generation runs,
+// and the file beside it that its temporary name would be stays untouched.
+TEST_F(GenerateSafelyTest, AFolderIsRefusedAndTheFileBesideItKept) {
+    ASSERT_EQ(mkdir("songs", 0755), 0);
+    WriteFileBytes(dir + "songs.tmp", "the user's own file");
+    for (const char* out : {"songs", "songs/", "."}) {
+        SCOPED_TRACE(out);
+        ResetAppState();
+        frontEnd.messages.clear();
+        SetPaths("in.txt", "clicks.frm", out);
+        OpenInputs();
+        EXPECT_FALSE(GenerateSubtitles(owner));
+        ASSERT_EQ(frontEnd.messages.size(), 1u);
+        EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
+        EXPECT_EQ(ReadFileBytes(dir + "songs.tmp"), "the user's own file");
+    }
+}
+
+TEST_F(GenerateSafelyTest, TheNewVersionKeepsTheOldFilesAccessRights) {
+    for (mode_t mode : {0600, 0640, 0664, 0604}) {
+        SCOPED_TRACE(mode);
+        ResetAppState();
+        SetPaths("in.txt", "clicks.frm", "out.sub");
+        WriteFileBytes(dir + "out.sub", "old");
+        ASSERT_EQ(chmod("out.sub", mode), 0);
+        OpenInputs();
+        EXPECT_TRUE(GenerateSubtitles(owner));
+        EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+        struct stat info;
+        ASSERT_EQ(stat("out.sub", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+}
+
+// A user (not root, whom no mode stops) who made the subtitle file read-only
+// keeps it: written in place, it could not be opened either.
+TEST_F(GenerateSafelyTest, AReadOnlySubtitleFileIsNotReplaced) {
+    WriteFileBytes(dir + "out.sub", "protected");
+    ASSERT_EQ(chmod("out.sub", 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    uid_t was = geteuid();
+    if (was == 0) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    bool written = GenerateSubtitles(owner);
+    if (was == 0) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), "protected");
+    EXPECT_NE(access("out.sub.tmp", F_OK), 0);
+}
+
 TEST_F(GenerateSafelyTest, TheNullDeviceTakesTheOutputAsItStands) {
     SetPaths("in.txt", "clicks.frm", "/dev/null");
     OpenInputs();
