@@ -442,3 +442,26 @@ long_typed_path() {
   close_normally
 }
 scenario "a path of 270 and 300 characters typed in a chooser: told, the chooser kept, no fault" long_typed_path
+
+# zarbel-gen.exe takes its file names as the program does: "é" is the same
+# file under a Cyrillic code page, and a name with Ω is refused, exit 2.
+zarbel_gen_names() {
+  locale_generated ru_RU.UTF-8 || { fail "the locale ru_RU.UTF-8 is not generated here"; return; }
+  local dir="$E2E_WORK/gen names é" gen="$BUILD/zarbel-gen.exe"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  write_text_file "$dir/paroles é.txt" $'&Frè&re &Jac&ques\n'
+  printf '1 2\r\n3 4\r\n5 6\r\n7 8\r\n' >"$dir/clics é.frm"
+  WINE_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
+    "$(winpath "$dir/sortie é.sub")" 2>"$dir/stderr.txt"
+  check_eq "$?" "0" "zarbel-gen.exe's exit code for names with é under 1251"
+  check_same_as_generator "$dir/sortie é.sub" "$dir/paroles é.txt" "$dir/clics é.frm" "zarbel-gen.exe's file under 1251"
+  WINE_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
+    "$(winpath "$dir/sortieΩ.sub")" 2>"$dir/stderr.txt"
+  check_eq "$?" "2" "zarbel-gen.exe's exit code for an output name with Ω"
+  check_eq "$(head -n1 "$dir/stderr.txt" | tr -d '\r')" \
+    "zarbel-gen: '$(winpath "$dir/sortieΩ.sub")' holds a character that cp1252, the program's text, cannot" \
+    "zarbel-gen.exe's message for a name with Ω"
+  check_eq "$(ls "$dir" | tr '\n' '|')" "clics é.frm|paroles é.txt|sortie é.sub|stderr.txt|" "files beside zarbel-gen.exe's inputs"
+}
+scenario "zarbel-gen.exe: names with é are those files under 1251; a name with Ω is refused, exit 2" zarbel_gen_names
