@@ -193,7 +193,7 @@ convert_video() {  # OUTPUT
     [[ "$A_CHANNELS" =~ ^[0-9]+$ ]] && [ "$A_CHANNELS" -gt 2 ] && audio+=(-ac 2)
   fi
   echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $total frames) into $out (${w}x$h)"
-  local start=$SECONDS done=0
+  local start=$SECONDS start_ms=$(( $(date +%s%N) / 1000000 )) done=0
   ffmpeg -nostdin -y -v error -nostats -progress pipe:1 -i "$VIDEO" -map "0:$V_INDEX" "${vcodec[@]}" \
       "${audio[@]}" -f avi "$part" 2>"$log" |
     while IFS='=' read -r key value; do
@@ -205,9 +205,10 @@ convert_video() {  # OUTPUT
       [ "$key" = frame ] || continue
       done=$value
       [ "$total" -gt 0 ] || continue
-      local pct=$((done * 100 / total)) elapsed=$((SECONDS - start)) left=0
+      local pct=$((done * 100 / total)) elapsed=$(( $(date +%s%N) / 1000000 - start_ms )) left=0
       [ "$pct" -le 100 ] || pct=100
-      [ "$done" -gt 0 ] && left=$(( elapsed * (total - done) / done ))
+      # Rounded up: "0:00 left" only at the end.
+      [ "$done" -gt 0 ] && left=$(( (elapsed * (total - done) / done + 999) / 1000 ))
       [ "$left" -ge 0 ] || left=0
       printf '\r  %3d %%  %d/%d frames, %s left ' "$pct" "$done" "$total" "$(fmt_time "$left")"
     done

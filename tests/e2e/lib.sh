@@ -197,6 +197,11 @@ wait_until() {  # SECONDS COMMAND...
   "$@"
 }
 
+# Whether the file holds that many complete lines (CR LF).
+has_lines() {  # PATH N
+  [ "$(grep -c $'\r$' "$1" 2>/dev/null)" = "$2" ]
+}
+
 # Returns once the window's thread has finished what it was doing: a message
 # sent from another process is handled only when the thread next waits for
 # messages.  (Input and posted messages may still be queued behind it.)

@@ -26,11 +26,6 @@ click_times() {  # N
   done
 }
 
-# Whether the file holds that many complete lines (CR LF).
-has_lines() {  # PATH N
-  [ "$(grep -c $'\r$' "$1" 2>/dev/null)" = "$2" ]
-}
-
 # Whether the file ends with a press not yet released: a number and a space.
 ends_with_press() {  # PATH
   [ "$(tail -c 1 "$1" 2>/dev/null)" = " " ]

@@ -107,7 +107,7 @@ normal_run() {
     if [ "$i" -eq 0 ] || [ "$i" -eq 6 ]; then
       check_eq "$(strip_red_when none "released-${syllables[$i]}")" "0" "red pixels after '${syllables[$i]}' is released"
     else
-      sleep 0.15
+      wait_until 3 has_lines "$APP_DIR/Zarbel.frm" $((i + 1)) || fail "no line in the click log for '${syllables[$i]}'"
     fi
   done
 
@@ -247,9 +247,8 @@ release_over_pane() {
   sleep 0.1
   mouse_to "${video[0]}" $((video[1] - 30))
   mouse_up
-  sleep 0.3
   local red
-  red=($(red_pixels "$(shot lost-release)" $STRIP_AREA))
+  red=($(strip_red_when red lost-release))
   check_gt "${red[0]}" 0 "red pixels after the release over the video"
   mouse_to "$CLICK_X" "$CLICK_Y"
   mouse_down
@@ -258,7 +257,7 @@ release_over_pane() {
   check_eq "$(strip_red_when none after-full-click)" "0" "red pixels after a full click"
   # A quick double click is two clicks, never a double-click message.
   xdotool click --repeat 2 --delay 60 1
-  sleep 0.3
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 3
 
   drv close "$MAIN"
   wait_exit 10

@@ -27,19 +27,8 @@ bool StartsWithSpan(const std::string& entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first two bytes say where the lyrics end and the click log begins.
-    size_t split = 0;
-    if (size >= 2) {
-        split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
-        data += 2;
-        size -= 2;
-    }
-    if (split > size) split = size;
-    const std::string folder = ScratchFolder();
-    const std::string lyrics = folder + "lyrics.txt", clicks = folder + "clicks.frm",
-                      out = folder + "out.sub";
-    WriteScratchFile(lyrics, data, split);
-    WriteScratchFile(clicks, data + split, size - split);
+    const GeneratorFiles& files = WriteGeneratorInputs(data, size);
+    const std::string &lyrics = files.lyrics, &clicks = files.clicks, &out = files.output;
 
     ResetAppState();
     app.lyrics = OpenTextStream(lyrics.c_str(), "r");

@@ -46,6 +46,21 @@ void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size)
     std::fclose(f);
 }
 
+const GeneratorFiles& WriteGeneratorInputs(const uint8_t* data, size_t size) {
+    static const GeneratorFiles files = {ScratchFolder() + "lyrics.txt", ScratchFolder() + "clicks.frm",
+                                         ScratchFolder() + "out.sub"};
+    size_t split = 0;
+    if (size >= 2) {
+        split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
+        data += 2;
+        size -= 2;
+    }
+    if (split > size) split = size;
+    WriteScratchFile(files.lyrics, data, split);
+    WriteScratchFile(files.clicks, data + split, size - split);
+    return files;
+}
+
 void ReadScratchFile(const std::string& path, std::string* text) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) std::abort();

@@ -72,6 +72,9 @@ TEST(PathNamesTest, DevicesUnderEveryName) {
         {"NUL", false}, {"nul.txt", false}, {"COM0", false}, {"COM10", false}, {"LPT", false},
         {"COM1x", false}, {"XCOM1", false}, {"CON1", false}, {"C:\\COM1\\a.txt", false},
         {"Zarbel.frm", false}, {"", false},
+        // What follows a ':' after the name is a stream name: the port still.
+        {"COM1:x", true}, {"com2.txt:flux", true}, {"C:COM3", true}, {"C:\\d\\LPT1:", true},
+        {"Zarbel.frm:COM1", false}, {"C:\\d\\a.txt:x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsDeviceName(c.name, PathStyle::kWindows), c.device) << c.name;
