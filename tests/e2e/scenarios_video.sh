@@ -285,15 +285,10 @@ big_video_on_screen() {  # VIDEO_SIZE SCREEN_SIZE
   note "window ${window[*]} on $2; picture ${shown_w}x$shown_h"
 
   click_at $(rect_centre "$play_rect")
-  local i frame=0
-  for i in $(seq 30); do
-    frame=$(pane_position "$PANE")
-    [ "$frame" -gt 5 ] && break
-    sleep 0.1
-  done
-  check_gt "$frame" 5 "position after Play"
+  check_gt "$(wait_position_above "$PANE" 5 3)" 5 "position after Play"
   strip_geometry
   [ "$CLICK_Y" -lt "$screen_h" ] || fail "the strip (y $CLICK_Y) is off the screen"
+  local i
   for i in 1 2; do
     mouse_to "$CLICK_X" "$CLICK_Y"
     mouse_down
@@ -340,13 +335,7 @@ top_down_avi() {
   [ "${play[1]}" -ge $((pane[1] + 180)) ] && [ "${play[3]}" -le "${pane[3]}" ] ||
     fail "Play ($play_rect) is not in the pane (${pane[*]}) under the picture"
   click_at $(rect_centre "$play_rect")
-  local i frame=0
-  for i in $(seq 30); do
-    frame=$(pane_position "$PANE")
-    [ "$frame" -gt 5 ] && break
-    sleep 0.1
-  done
-  check_gt "$frame" 5 "position after Play"
+  check_gt "$(wait_position_above "$PANE" 5 3)" 5 "position after Play"
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"
