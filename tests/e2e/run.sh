@@ -36,11 +36,11 @@ export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
 
 export WINEPREFIX="$E2E_WORK/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine under a Western UTF-8 locale whatever the user's own, unless a
-# scenario names another for one command with WINE_LOCALE.
+# scenario names another for one command with UNDER_LOCALE.
 # shellcheck source=scripts/wine-locale.sh
 source "$ROOT/scripts/wine-locale.sh"
 WESTERN_LOCALE=$(western_wine_locale)
-wine() { LC_ALL="${WINE_LOCALE:-$WESTERN_LOCALE}" LANG="${WINE_LOCALE:-$WESTERN_LOCALE}" command wine "$@"; }
+wine() { LC_ALL="${UNDER_LOCALE:-$WESTERN_LOCALE}" LANG="${UNDER_LOCALE:-$WESTERN_LOCALE}" command wine "$@"; }
 wineboot() { LC_ALL="$WESTERN_LOCALE" LANG="$WESTERN_LOCALE" command wineboot "$@"; }
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true

@@ -23,7 +23,7 @@ command_main() {  # IDM_NAME
 # window; sets MAIN and PANE.
 open_in_locale() {  # LOCALE VIDEO
   local dialog
-  WINE_LOCALE=$1 start_app
+  UNDER_LOCALE=$1 start_app
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
   pick_file "$dialog" "$2"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
@@ -81,7 +81,7 @@ check_wide_message() {  # CAPTION TEXT WHAT
 # A segment as the strip would draw it with the wide-character functions in
 # this locale's font, drawn by the driver, trimmed to its ink.
 reference_text_picture() {  # LOCALE SEGMENT PNG
-  WINE_LOCALE=$1 drv show-text "$2" 2500 &
+  UNDER_LOCALE=$1 drv show-text "$2" 2500 &
   local shower=$!
   sleep 1.2
   convert "$(shot "reference-$1")" -crop 320x40+600+600 +repage -colorspace gray -trim +repage "$3"
@@ -135,7 +135,7 @@ locale_session() {  # LOCALE TAG CODE_PAGE
     fail "the locale $1 is not generated here (scripts/install-deps.sh makes it)"
     return 1
   fi
-  check_eq "$(WINE_LOCALE=$1 drv code-page)" "$3" "the code page Wine gives a program under $1"
+  check_eq "$(UNDER_LOCALE=$1 drv code-page)" "$3" "the code page Wine gives a program under $1"
   new_app_dir "$LOCALE_FOLDER"
   write_text_file "$APP_DIR/Zarbel.in" "$LOCALE_LYRICS"
   open_in_locale "$1" "$(make_avi 320x240 20)" || return
@@ -202,7 +202,7 @@ locale_session() {  # LOCALE TAG CODE_PAGE
   # The names saved are read back as the same files at the next start: the
   # click log in this folder is emptied, with no message first.
   printf '1 2\r\n' >"$APP_DIR/Zarbel.frm"
-  WINE_LOCALE=$1 start_app
+  UNDER_LOCALE=$1 start_app
   local chooser
   chooser=$(wait_open_dialog 20000) || { fail "the video chooser never came at the second start"; return; }
   if drv wait-message-box 200 >/dev/null; then fail "a message at the second start under $1"; fi
@@ -353,7 +353,7 @@ accented_ini_names() {
     new_app_dir "accent-$loc"
     write_text_file "$APP_DIR/Zarbel.in" $'&Ka&ra\n'
     write_text_file "$APP_DIR/Zarbel.ini" $'[output]\nfilename=sortie é.sub\n'
-    WINE_LOCALE=$loc start_app
+    UNDER_LOCALE=$loc start_app
     if [ "$loc" = ja_JP.UTF-8 ]; then
       check_wide_message "Erreur !" \
         "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $(winpath "$APP_DIR")\\Zarbel.out" \
@@ -452,11 +452,11 @@ zarbel_gen_names() {
   mkdir -p "$dir"
   write_text_file "$dir/paroles é.txt" $'&Frè&re &Jac&ques\n'
   printf '1 2\r\n3 4\r\n5 6\r\n7 8\r\n' >"$dir/clics é.frm"
-  WINE_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
+  UNDER_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
     "$(winpath "$dir/sortie é.sub")" 2>"$dir/stderr.txt"
   check_eq "$?" "0" "zarbel-gen.exe's exit code for names with é under 1251"
   check_same_as_generator "$dir/sortie é.sub" "$dir/paroles é.txt" "$dir/clics é.frm" "zarbel-gen.exe's file under 1251"
-  WINE_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
+  UNDER_LOCALE=ru_RU.UTF-8 wine "$gen" "$(winpath "$dir/paroles é.txt")" "$(winpath "$dir/clics é.frm")" \
     "$(winpath "$dir/sortieΩ.sub")" 2>"$dir/stderr.txt"
   check_eq "$?" "2" "zarbel-gen.exe's exit code for an output name with Ω"
   check_eq "$(head -n1 "$dir/stderr.txt" | tr -d '\r')" \
