@@ -399,6 +399,30 @@ TEST_F(GenerateSafelyTest, AFolderIsRefusedAndTheFileBesideItKept) {
     }
 }
 
+// Files of the user's on the temporary names are neither written over nor
+// removed: the next free name is used, and when none is left nothing is.
+TEST_F(GenerateSafelyTest, FilesOnTheTemporaryNamesAreKept) {
+    WriteFileBytes(dir + "out.sub", "old");
+    WriteFileBytes(dir + "out.sub.tmp", "the user's own file");
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tmp"), "the user's own file");
+    EXPECT_NE(access("out.sub.tm1", F_OK), 0);
+
+    for (char last = '1'; last <= '9'; ++last) {
+        WriteFileBytes(dir + "out.sub.tm" + last, "taken");
+    }
+    frontEnd.messages.clear();
+    EXPECT_FALSE(GenerateSubtitles(owner));
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tmp"), "the user's own file");
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tm9"), "taken");
+}
+
 TEST_F(GenerateSafelyTest, TheNewVersionKeepsTheOldFilesAccessRights) {
     for (mode_t mode : {0600, 0640, 0664, 0604}) {
         SCOPED_TRACE(mode);
