@@ -55,6 +55,6 @@ bool CommitReplacement(TextStream* stream, const Replacement* r) {
     bool synced = SyncStream(stream);
     bool written = CloseTextStream(stream) && synced;
     if (written && PutFileInPlace(r->temporary, r->target)) return true;
-    std::remove(r->temporary);
+    RemoveNamedFile(r->temporary);
     return false;
 }

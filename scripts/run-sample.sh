@@ -25,7 +25,6 @@ if [ ! -s "$RUN/sample.avi" ]; then
 fi
 
 export WINEPREFIX="$ROOT/run/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
 # shellcheck source=scripts/wine-session.sh
 source "$ROOT/scripts/wine-session.sh"
 own_display_if_none 1024x768
@@ -33,12 +32,12 @@ prepare_prefix
 # Without a window manager Wine must place its windows itself, or every
 # hide and close stalls and no window gets the focus.
 if [ -n "$OWN_DISPLAY" ]; then managed=N; else managed=Y; fi
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
+"${WINE_LOCALE[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
 
 echo "Starting $RUN/Zarbel.exe: pick sample.avi in the chooser, play it with the"
 echo "pane's Play button and click on the window for every syllable."
 cd "$RUN"
 status=0
-wine "$RUN/Zarbel.exe" || status=$?
+"${WINE_LOCALE[@]}" wine "$RUN/Zarbel.exe" || status=$?
 echo "Zarbel ended with exit code $status; its click log is $RUN/Zarbel.frm."
 exit "$status"

@@ -5,8 +5,10 @@
 
 # Wine takes its 8-bit code page from the locale: a Western UTF-8 one keeps
 # the program's cp1252 texts right and Unix file names in UTF-8, whatever
-# the user's own.  It works even where that locale is not generated.
-WINE_LOCALE=(env LC_ALL=en_US.UTF-8)
+# the user's own (scripts/wine-locale.sh says which one, and why).
+# shellcheck source=scripts/wine-locale.sh
+source "$ROOT/scripts/wine-locale.sh"
+WINE_LOCALE=(env LC_ALL="$(western_wine_locale)" LANG="$(western_wine_locale)")
 
 # Starts a virtual display of SIZE when DISPLAY is not set, and says how to
 # look at it; it ends with the script.  OWN_DISPLAY is its process, or empty.

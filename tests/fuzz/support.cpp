@@ -13,9 +13,10 @@
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
-void ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
                    const char*) {
     std::snprintf(dest, size, "%s", fallback);
+    return true;
 }
 void WriteIniString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
