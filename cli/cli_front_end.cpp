@@ -28,10 +28,11 @@ bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
 
 // No configuration file: every value is its default, and nothing is kept.
-void ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
                    const char*) {
-    if (size == 0) return;
+    if (size == 0) return true;
     std::snprintf(dest, size, "%s", fallback);
+    return true;
 }
 
 void WriteIniString(const char*, const char*, const char*, const char*) {}

@@ -1,4 +1,5 @@
-// zarbel-gen's output: UTF-8 text to standard output or standard error.
+// zarbel-gen's dealings with the system's text: UTF-8 text to standard
+// output or standard error, and file names from its command line.
 #pragma once
 
 #include <cstdio>
@@ -7,3 +8,9 @@
 // Writes the text as it is, except to a Windows console, which is given wide
 // characters: its own code page would show the accents wrong.
 void WriteText(std::FILE* stream, const std::string& utf8);
+
+// Every name the core opens is cp1252 text.  On Windows the arguments are
+// taken again from the wide command line as cp1252, whatever the system's
+// code page; false when one holds a character cp1252 cannot, which names no
+// file the program can open.  Elsewhere they stay as given.
+bool UseCp1252Arguments(int argc, char** argv, std::string* refused);

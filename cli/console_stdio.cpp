@@ -4,3 +4,5 @@
 void WriteText(std::FILE* stream, const std::string& utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
+
+bool UseCp1252Arguments(int, char**, std::string*) { return true; }

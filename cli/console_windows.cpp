@@ -3,6 +3,11 @@
 #include "cli/console.h"
 
 #include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "core/unicode_text.h"
 
 void WriteText(std::FILE* stream, const std::string& utf8) {
     HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
@@ -21,4 +26,34 @@ void WriteText(std::FILE* stream, const std::string& utf8) {
     std::fflush(stream);
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+bool UseCp1252Arguments(int argc, char** argv, std::string* refused) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    // Split otherwise than the C library did: the arguments stay as given.
+    if (wide == nullptr || count != argc) {
+        LocalFree(wide);
+        return true;
+    }
+    static std::vector<std::string> kept;
+    kept.assign(static_cast<size_t>(argc), std::string());
+    bool exact = true;
+    for (int i = 1; i < argc && exact; ++i) {
+        for (const wchar_t* p = wide[i]; *p != L'\0'; ++p) {
+            int cp1252 = ExactCp1252Of(static_cast<char16_t>(*p));
+            if (cp1252 < 0) {
+                exact = false;
+                char utf8[4096] = {};
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8, sizeof utf8, nullptr, nullptr);
+                *refused = utf8;
+                break;
+            }
+            kept[static_cast<size_t>(i)].push_back(static_cast<char>(cp1252));
+        }
+    }
+    LocalFree(wide);
+    if (!exact) return false;
+    for (int i = 1; i < argc; ++i) argv[i] = &kept[static_cast<size_t>(i)][0];
+    return true;
 }

@@ -206,6 +206,12 @@ bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyr
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A look-alike of such a name could be another file: refused.
+    std::string refused;
+    if (!UseCp1252Arguments(argc, argv, &refused)) {
+        WriteText(stderr, "zarbel-gen: '" + refused + "' holds a character that cp1252, the program's text, cannot\n");
+        return kExitUsage;
+    }
     Options options;
     int parsed = ParseArguments(argc, argv, &options);
     if (parsed != kRun) return parsed;

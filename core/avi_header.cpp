@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_system.h"
+
 namespace {
 
 // The headers come first in the file; real ones take a few kilobytes.
@@ -143,7 +145,7 @@ AviStatus ParseAviHeader(const unsigned char* bytes, size_t size, AviHeader* hea
 
 AviStatus ReadAviHeader(const char* path, AviHeader* header) {
     std::memset(header, 0, sizeof *header);
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenNamedFile(path, "rb");
     if (file == nullptr) return AviStatus::kUnreadable;
     std::vector<unsigned char> bytes(kHeaderLimit);
     size_t size = std::fread(bytes.data(), 1, bytes.size(), file);

@@ -2,6 +2,7 @@
 // need no window.
 #include "core/config.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/app_state.h"
@@ -36,8 +37,15 @@ const char* PathInProgramDirectory(const char* name) {
 }
 
 void ReadPath(const char* section, const char* defaultName, char* dest, const char* iniPath) {
-    ReadIniString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
+    bool exact = ReadIniString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
     dest[kPathSize - 1] = '\0';
+    if (!exact) {
+        // Not a look-alike of the name, which could be another file: the
+        // default, and the user is told which file that is.
+        char text[kPathSize * 2];
+        std::snprintf(text, sizeof text, "%s%s", kTextIniNameRefused, dest);
+        ShowMessage(kNoOwner, text, kCaptionErrorBang);
+    }
 }
 
 // Read as the profile functions read a number: a missing key or no digits
@@ -82,6 +90,12 @@ int LoadConfiguration() {
             ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);
             return 1;
         }
+    }
+    // The front end gives '?' for what the 8-bit text cannot hold: another
+    // folder's name, so nothing is read or written there.
+    if (std::memchr(start, '?', length) != nullptr) {
+        ShowMessage(kNoOwner, kTextDirectoryNotCp1252, kCaptionErrorBang);
+        return 1;
     }
     if (length > kMaxDirectoryLength) {
         ShowMessage(kNoOwner, kTextDirectoryTooLong, kCaptionErrorBang);

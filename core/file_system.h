@@ -17,6 +17,12 @@ struct FileIdentity {
 
 enum class FileKind { kMissing, kRegular, kFolder, kOther };
 
+// fopen with a binary mode.  Every name here is in the program's 8-bit text
+// (cp1252), whatever the system's code page: this is where such a name
+// meets the file system.
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode);
+// remove() for such a name.
+bool RemoveNamedFile(const char* path);
 // What the name reaches now (links followed), without opening it.
 FileKind KindOfFile(const char* path);
 // The identity of the file the name reaches; false when there is none.  The

@@ -22,16 +22,20 @@ bool AskLyricsFile(OwnerWindow owner, char* path, size_t size);
 bool AskGenerateSource(OwnerWindow owner, char* path, size_t size);
 
 // The platform's initialisation-file functions.  ReadIniString puts the
-// value, or the default when the file, section or key is missing, into dest,
-// cut to size-1 bytes and a terminator.
-void ReadIniString(const char* section, const char* key, const char* fallback,
+// value, or the default when the file, section or key is missing, into dest.
+// A value that cannot be had exactly (a character the program's 8-bit text
+// cannot hold, or more than size-1 bytes) is not used in a degraded form:
+// dest gets the default and the result is false.
+bool ReadIniString(const char* section, const char* key, const char* fallback,
                    char* dest, size_t size, const char* file);
 void WriteIniString(const char* section, const char* key, const char* value,
                     const char* file);
 
-// The process's whole command line, as 8-bit text.
+// The process's whole command line, as 8-bit text.  Every character that
+// text cannot hold comes as '?', which no Windows path contains.
 const char* ProcessCommandLine();
-// The full path of the program's own file; false when it cannot be had.
+// The full path of the program's own file, '?' as above; false when it
+// cannot be had.
 bool ProgramFilePath(char* path, size_t size);
 
 // Ends the process with the exit code; pending stream output is written first

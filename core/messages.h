@@ -14,6 +14,33 @@ constexpr const char* kTextVideoUnreadable = "Impossible d'ouvrir la vidéo";
 constexpr const char* kTextDirectoryTooLong = "Le dossier du programme est trop long (245 caractères au plus).";
 constexpr const char* kTextNoProgramPath = "Impossible de trouver le dossier du programme.";
 constexpr const char* kTextChooserFailed = "Impossible d'afficher le sélecteur de fichiers.";
+// The window stage's one failure in English, as the program always had it.
+constexpr const char* kCaptionWindowError = "Error";
+constexpr const char* kTextNoWindow = "Cannot create window";
+
+// The file-name dialog's titles.
+constexpr const char* kTitleClickLogName = "Nom du fichier intermediaire";
+constexpr const char* kTitleSubtitleName = "Nom du fichier de sortie";
+
+// The choosers' filters: pairs of a shown name and a pattern, each ended by
+// a NUL, the list by a second one.
+constexpr char kFilterLyrics[] = "Fichier texte (*.txt)\0*.txt\0Tout fichier (*.*)\0*.*\0";
+constexpr char kFilterAnyFile[] = "Tout fichier (*.*)\0*.*\0";
+constexpr char kFilterVideo[] = "Video for Windows\0*.avi\0";
+
+// The items of the playbar's menu under Wine.
+constexpr const char* kItemTextBackToStart = "Retour au début";
+constexpr const char* kItemTextNormalSpeed = "Vitesse normale";
+constexpr const char* kItemTextSlowSpeed = "Ralenti (moitié)";
+
+constexpr const char* kTextDirectoryNotCp1252 =
+    "Le dossier du programme contient un caractère que le programme ne peut pas utiliser.";
+constexpr const char* kTextNameNotCp1252 =
+    "Ce nom contient un caractère que le programme ne peut pas utiliser : il n'est pas pris.";
+constexpr const char* kTextPathTooLong = "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris.";
+// Followed by the full path of the default file.
+constexpr const char* kTextIniNameRefused =
+    "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : ";
 
 // Two working files on one file: the name that would clash is refused.
 constexpr const char* kTextIsLyricsFile = "Ce fichier est déjà le fichier d'entrée.";

@@ -29,22 +29,23 @@ char Capital(char c) {
     }
 }
 
-// The last part of a name: what follows its last separator.
+// The last part of a name: what follows its last separator, or the colon of
+// a drive letter ("C:name").
 const char* LastPart(const char* path, PathStyle style) {
     const char* last = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (IsSeparator(*p, style) || (style == PathStyle::kWindows && *p == ':')) last = p + 1;
+    if (style == PathStyle::kWindows && IsLetter(path[0]) && path[1] == ':') last = path + 2;
+    for (const char* p = last; *p != '\0'; ++p) {
+        if (IsSeparator(*p, style)) last = p + 1;
     }
     return last;
 }
 
 // The device a Windows name reaches, whatever its folder: its last part up
-// to the first dot, the spaces before that dot dropped, in capitals.
+// to the first dot or colon ("COM1:", "COM1:x" and "COM1.txt:x" are the
+// port too), the spaces before it dropped, in capitals.
 std::string DeviceStem(const char* path) {
-    std::string name(path);
-    if (!name.empty() && name.back() == ':') name.pop_back();   // "COM1:" is the device too
     std::string stem;
-    for (const char* p = LastPart(name.c_str(), PathStyle::kWindows); *p != '\0' && *p != '.'; ++p)
+    for (const char* p = LastPart(path, PathStyle::kWindows); *p != '\0' && *p != '.' && *p != ':'; ++p)
         stem.push_back(Capital(*p));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     return stem;

@@ -18,6 +18,14 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 }  // namespace
 
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
+    return std::fopen(path, binaryMode);
+}
+
+bool RemoveNamedFile(const char* path) {
+    return std::remove(path) == 0;
+}
+
 FileKind KindOfFile(const char* path) {
     struct stat info;
     if (stat(path, &info) != 0) return FileKind::kMissing;

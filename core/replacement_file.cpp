@@ -19,7 +19,18 @@ void PlanReplacement(const char* path, Replacement* r) {
         return;
     }
     ResolvedPath(path, r->target, sizeof r->target);
-    // Four bytes more keep a 255-byte name within the 259 that Windows takes.
+    // The first of ".tmp", ".tm1" ... ".tm9" that names nothing yet, so that
+    // no file of the user's is written over or removed; four bytes more keep
+    // a 255-byte name within the 259 that Windows takes.  When all ten are
+    // taken, ".tmp" stays and OpenReplacement refuses it.
+    for (char last = '0'; last <= '9'; ++last) {
+        if (last == '0') {
+            std::snprintf(r->temporary, sizeof r->temporary, "%s.tmp", r->target);
+        } else {
+            std::snprintf(r->temporary, sizeof r->temporary, "%s.tm%c", r->target, last);
+        }
+        if (KindOfFile(r->temporary) == FileKind::kMissing) return;
+    }
     std::snprintf(r->temporary, sizeof r->temporary, "%s.tmp", r->target);
 }
 
@@ -29,6 +40,7 @@ TextStream* OpenReplacement(const Replacement* r) {
     // a file of the user's); a file the user made read-only stays as it is,
     // as when it was written over in place.
     if (KindOfFile(r->target) == FileKind::kFolder || !MayWriteOver(r->target)) return nullptr;
+    if (KindOfFile(r->temporary) != FileKind::kMissing) return nullptr;
     TextStream* stream = OpenTextStream(r->temporary, "w+");
     // Before anything is written, so that not even the new text is ever open
     // to more readers than the old file was.
@@ -43,6 +55,6 @@ bool CommitReplacement(TextStream* stream, const Replacement* r) {
     bool synced = SyncStream(stream);
     bool written = CloseTextStream(stream) && synced;
     if (written && PutFileInPlace(r->temporary, r->target)) return true;
-    std::remove(r->temporary);
+    RemoveNamedFile(r->temporary);
     return false;
 }

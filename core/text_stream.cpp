@@ -217,11 +217,14 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     bool update = mode[0] != 'r';
     // A port or a printer is no file: reading one waits for ever.
     if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
+    FILE* f = OpenNamedFile(path, binaryMode);
+    if (f == nullptr) return nullptr;
     // A folder is no file, although some systems let fopen open one.
     struct stat info;
-    if (stat(path, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) return nullptr;
-    FILE* f = std::fopen(path, binaryMode);
-    if (f == nullptr) return nullptr;
+    if (fstat(fileno(f), &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
+        std::fclose(f);
+        return nullptr;
+    }
     // The stream's own buffer is the only one for output: what the file
     // refuses is then refused at once and never kept for a later write.
     if (update) std::setvbuf(f, nullptr, _IONBF, 0);

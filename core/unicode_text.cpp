@@ -138,12 +138,17 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength) {
     return FinishDetection(&d, markLength);
 }
 
-unsigned char Cp1252Of(uint32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<unsigned char>(code);
+int ExactCp1252Of(uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
     for (int i = 0; i < 32; ++i) {
-        if (kHighBlock[i] == code) return static_cast<unsigned char>(0x80 + i);
+        if (kHighBlock[i] == code) return 0x80 + i;
     }
-    return kUnknown;
+    return -1;
+}
+
+unsigned char Cp1252Of(uint32_t code) {
+    int byte = ExactCp1252Of(code);
+    return byte < 0 ? kUnknown : static_cast<unsigned char>(byte);
 }
 
 uint32_t CodeOfCp1252(unsigned char byte) {

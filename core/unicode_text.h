@@ -31,6 +31,9 @@ TextEncoding DetectEncoding(const std::string& bytes, size_t* markLength);
 
 // The cp1252 byte of a character, or '?' for one that cp1252 cannot hold.
 unsigned char Cp1252Of(uint32_t code);
+// The same, or -1 for such a character: exact, never a look-alike, for
+// names, which must not become another file's.
+int ExactCp1252Of(uint32_t code);
 // The character of a cp1252 byte.
 uint32_t CodeOfCp1252(unsigned char byte);
 

@@ -38,7 +38,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lPara
         unsigned x = LOWORD(lParam);
         unsigned y = HIWORD(lParam);
         if (x >= kSquareFirst && x <= kSquareLast && y >= kSquareFirst && y <= kSquareLast) {
-            DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_HIDDEN), dialog, HiddenScreenProc, 0);
+            DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_HIDDEN), dialog, HiddenScreenProc, 0);
         }
         return TRUE;
     }
@@ -50,5 +50,5 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lPara
 }  // namespace
 
 void ShowAboutBox(HWND owner) {
-    DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
+    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutDialogProc, 0);
 }

@@ -7,10 +7,14 @@
 
 #include <cstddef>
 
+enum class Pick { kPicked, kCancelled, kRefused, kBroken };
 // One showing of the platform's open-file dialog for an existing file, with
-// the filter pairs and the file-name buffer (its contents are the name first
-// offered, and it receives the pick); false after a cancel or a failure.
-bool ShowOpenFileDialog(HWND owner, const char* filter, char* buffer, DWORD size);
+// the filter pairs and its buffer of kPathSize characters (its contents are
+// the name first offered, and it receives the pick).  kPicked puts the pick
+// in path as a program name; kRefused is a pick that cannot be one (too
+// long, or a character outside cp1252), already told to the user; kBroken
+// a dialog that could not be shown.
+Pick ShowOpenFileDialog(HWND owner, const char* filter, wchar_t* buffer, char* path, size_t size);
 
 // The about box (template 102), with its hidden screen (template 106).
 void ShowAboutBox(HWND owner);

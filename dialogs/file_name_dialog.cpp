@@ -2,22 +2,24 @@
 
 #include "core/app_state.h"
 #include "core/click_log.h"
+#include "core/messages.h"
 #include "core/working_files.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
+#include "ui/wide_text.h"
 
 namespace {
 
 // One procedure for both targets: the target comes as the start-up
-// parameter, with room for the name the user typed.
+// parameter, with room for the name the user typed, beyond the field's 255
+// bytes so that a longer entry is seen whole rather than cut.
 struct FileNameRequest {
     FileNameTarget target;
-    char typed[kPathSize];
+    wchar_t typed[kPathSize * 4];
 };
 
 const char* TitleOf(FileNameTarget target) {
-    return target == FileNameTarget::kClickLog ? "Nom du fichier intermediaire"
-                                               : "Nom du fichier de sortie";
+    return target == FileNameTarget::kClickLog ? kTitleClickLogName : kTitleSubtitleName;
 }
 
 const char* PathOf(FileNameTarget target) {
@@ -27,18 +29,17 @@ const char* PathOf(FileNameTarget target) {
 INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         auto* request = reinterpret_cast<FileNameRequest*>(lParam);
-        SetWindowTextA(dialog, TitleOf(request->target));
-        SetDlgItemTextA(dialog, IDC_FILE_NAME, PathOf(request->target));
+        SetWindowTextW(dialog, Widen(TitleOf(request->target)).c_str());
+        SetDlgItemTextW(dialog, IDC_FILE_NAME, Widen(PathOf(request->target)).c_str());
         return TRUE;   // the focus goes to the first tab stop, OK
     }
     case WM_COMMAND: {
-        auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
         switch (LOWORD(wParam)) {
         case IDOK:
-            // 256 bytes: a longer entry is cut to its first 255 characters.
-            GetDlgItemTextA(dialog, IDC_FILE_NAME, request->typed, sizeof request->typed);
+            GetDlgItemTextW(dialog, IDC_FILE_NAME, request->typed, kPathSize * 4);
             EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
@@ -57,19 +58,27 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
     FileNameRequest request = {target, {}};
-    INT_PTR result = DialogBoxParamA(static_cast<HINSTANCE>(app.instance),
-                                     MAKEINTRESOURCEA(IDD_FILE_NAME), owner, FileNameDialogProc,
+    INT_PTR result = DialogBoxParamW(static_cast<HINSTANCE>(app.instance),
+                                     MAKEINTRESOURCEW(IDD_FILE_NAME), owner, FileNameDialogProc,
                                      reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) return result;   // Cancel changes no name and no stream
+    // A name that cannot be had exactly would be another file: refused, the
+    // old name kept.
+    char typed[kPathSize];
+    NameCheck check = NameFromWide(request.typed, typed, sizeof typed);
+    if (check != NameCheck::kExact) {
+        ShowMessageBox(owner, RefusalText(check), kCaptionError);
+        return result;
+    }
     // Taken once the dialog is gone, so that a refusal is told over the main
     // window; a name that is already another working file keeps the old one.
     if (target == FileNameTarget::kSubtitleFile) {
         // Opened only at the next generation.
-        RenameSubtitleFile(owner, request.typed);
+        RenameSubtitleFile(owner, typed);
     } else {
         // The same name keeps the clicks recorded so far; a new name that
         // cannot be opened keeps the old name and the old log.
-        RenameClickLog(owner, request.typed);
+        RenameClickLog(owner, typed);
     }
     return result;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/file_system.h"
+
 namespace {
 
 constexpr uint32_t kCtrlZ = 0x1A;
@@ -35,7 +37,7 @@ bool NextCharacter(LyricsCharacters* r, uint32_t* code) {
 
 bool OpenLyricsCharacters(const char* path, LyricsCharacters* r) {
     std::memset(r, 0, sizeof *r);
-    r->file = path[0] != '\0' ? std::fopen(path, "rb") : nullptr;
+    r->file = path[0] != '\0' ? OpenNamedFile(path, "rb") : nullptr;
     if (r->file == nullptr) return false;
     EncodingDetector detector;
     StartDetection(&detector);

@@ -8,8 +8,11 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang libgtest-dev valgrind python3
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick ffmpeg procps
+  wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick ffmpeg procps locales
 )
+# The Western locale the scripts run Wine under, and the Cyrillic and
+# Japanese ones the end-to-end suite tries the program under.
+LOCALES=(en_US ru_RU ja_JP)
 
 missing() {
   local p
@@ -44,3 +47,10 @@ install $(missing "${PACKAGES[@]}")
 # The fuzz targets need the sanitizer runtimes of the clang that is installed,
 # whatever its version.
 install $(missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev")
+
+for l in "${LOCALES[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qix "$l\.utf-\?8"; then
+    echo "Generating the locale $l.UTF-8"
+    as_root localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  fi
+done

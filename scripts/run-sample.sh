@@ -25,36 +25,19 @@ if [ ! -s "$RUN/sample.avi" ]; then
 fi
 
 export WINEPREFIX="$ROOT/run/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-OWN_DISPLAY=""
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$ROOT/run/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$ROOT/run/xvfb.log" 2>&1 &
-  OWN_DISPLAY=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$ROOT/run/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$ROOT/run/display")"
-  trap 'kill "$OWN_DISPLAY" 2>/dev/null || true' EXIT
-  echo "No DISPLAY set: the program runs on a virtual display of its own, $DISPLAY."
-  echo "  Look at it:  DISPLAY=$DISPLAY import -window root shot.png"
-  echo "  Use it:      DISPLAY=$DISPLAY xdotool mousemove X Y click 1"
-fi
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Setting up the Wine prefix in $WINEPREFIX (once)..."
-  wineboot -i >/dev/null 2>&1
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-fi
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+own_display_if_none 1024x768
+prepare_prefix
 # Without a window manager Wine must place its windows itself, or every
 # hide and close stalls and no window gets the focus.
 if [ -n "$OWN_DISPLAY" ]; then managed=N; else managed=Y; fi
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
+"${WINE_LOCALE[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1
 
 echo "Starting $RUN/Zarbel.exe: pick sample.avi in the chooser, play it with the"
 echo "pane's Play button and click on the window for every syllable."
 cd "$RUN"
 status=0
-wine "$RUN/Zarbel.exe" || status=$?
+"${WINE_LOCALE[@]}" wine "$RUN/Zarbel.exe" || status=$?
 echo "Zarbel ended with exit code $status; its click log is $RUN/Zarbel.frm."
 exit "$status"

@@ -193,7 +193,7 @@ convert_video() {  # OUTPUT
     [[ "$A_CHANNELS" =~ ^[0-9]+$ ]] && [ "$A_CHANNELS" -gt 2 ] && audio+=(-ac 2)
   fi
   echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $total frames) into $out (${w}x$h)"
-  local start=$SECONDS done=0
+  local start=$SECONDS start_ms=$(( $(date +%s%N) / 1000000 )) done=0
   ffmpeg -nostdin -y -v error -nostats -progress pipe:1 -i "$VIDEO" -map "0:$V_INDEX" "${vcodec[@]}" \
       "${audio[@]}" -f avi "$part" 2>"$log" |
     while IFS='=' read -r key value; do
@@ -205,9 +205,10 @@ convert_video() {  # OUTPUT
       [ "$key" = frame ] || continue
       done=$value
       [ "$total" -gt 0 ] || continue
-      local pct=$((done * 100 / total)) elapsed=$((SECONDS - start)) left=0
+      local pct=$((done * 100 / total)) elapsed=$(( $(date +%s%N) / 1000000 - start_ms )) left=0
       [ "$pct" -le 100 ] || pct=100
-      [ "$done" -gt 0 ] && left=$(( elapsed * (total - done) / done ))
+      # Rounded up: "0:00 left" only at the end.
+      [ "$done" -gt 0 ] && left=$(( (elapsed * (total - done) / done + 999) / 1000 ))
       [ "$left" -ge 0 ] || left=0
       printf '\r  %3d %%  %d/%d frames, %s left ' "$pct" "$done" "$total" "$(fmt_time "$left")"
     done
@@ -251,33 +252,10 @@ fi
 
 export WINEPREFIX="${WINEPREFIX:-$ROOT/run/wineprefix}" WINEARCH=${WINEARCH:-win64} WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
-# Wine takes its 8-bit code page from the locale: a Western UTF-8 one keeps
-# the program's cp1252 texts right and Unix file names in UTF-8, whatever
-# the user's own.  It works even where that locale is not generated.
-WINE_LOCALE=(env LC_ALL=en_US.UTF-8)
-
-OWN_DISPLAY=""
-if [ -z "${DISPLAY:-}" ]; then
-  mkdir -p "$ROOT/run"
-  exec 3>"$ROOT/run/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$ROOT/run/xvfb.log" 2>&1 &
-  OWN_DISPLAY=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$ROOT/run/display" ] && break; sleep 0.1; done
-  DISPLAY=":$(head -n1 "$ROOT/run/display")"
-  export DISPLAY
-  trap 'kill "$OWN_DISPLAY" 2>/dev/null || true' EXIT
-  echo "No DISPLAY set: the program runs on a virtual display of its own, $DISPLAY."
-  echo "  Look at it:  DISPLAY=$DISPLAY import -window root shot.png"
-  echo "  Use it:      DISPLAY=$DISPLAY xdotool mousemove X Y click 1"
-fi
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Setting up the Wine prefix in $WINEPREFIX (once)..."
-  "${WINE_LOCALE[@]}" wineboot -i >/dev/null 2>&1
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-fi
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+own_display_if_none 1280x1024
+prepare_prefix
 # Without a window manager Wine must place its windows itself.  A prefix the
 # user named keeps its own setting.
 if [ -n "$OWN_DISPLAY" ]; then

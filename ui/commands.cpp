@@ -12,6 +12,7 @@
 #include "generator/generator.h"
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void GenerateGuarded(HWND window) {
 void Restart(HWND window) {
     if (!ResetClickLog()) {
         // Otherwise the next clicks would be lost without a word.
-        MessageBoxA(window, kTextClickLogUnwritable, kCaptionErrorBang, MB_OK);
+        ShowMessageBox(window, kTextClickLogUnwritable, kCaptionErrorBang);
     }
     RestartLyrics();
     DrawSegment(window);

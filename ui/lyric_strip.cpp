@@ -11,6 +11,7 @@
 #include "core/strip_pieces.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ void DrawPieces(HDC dc, Colouring colouring) {
         const StripPiece& piece = pieces[i];
         if (colouring == Colouring::kHeldInRed) SetTextColor(dc, piece.held ? kHeldColour : kTextColour);
         int count = static_cast<int>(piece.end - piece.start);
-        TextOutA(dc, x, app.stripY, app.segment + piece.start, count);
+        // cp1252 whatever the system's code page: "Frère" under any.
+        std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
+        TextOutW(dc, x, app.stripY, text.c_str(), count);
         if (i + 1 == pieces.size()) break;
         SIZE size = {0, 0};
-        GetTextExtentPointA(dc, app.segment + piece.start, count, &size);
+        GetTextExtentPoint32W(dc, text.c_str(), count, &size);
         x += size.cx;
     }
 }
@@ -46,7 +49,7 @@ void DrawPieces(HDC dc, Colouring colouring) {
 // The drawing of DrawSegment on a device context the caller holds.
 void DrawSegmentOn(HDC dc) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (app.cursor == 0) TextOutA(dc, 0, app.stripY, kClearing, kClearingSpaces);
+    if (app.cursor == 0) TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
     DrawPieces(dc, Colouring::kDefault);
 }
 
@@ -88,7 +91,7 @@ void ReleaseSyllable(HWND window) {
 void RedrawStrip(HWND window) {
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    TextOutA(dc, 0, app.stripY, kClearing, kClearingSpaces);
+    TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
     DrawPieces(dc, Colouring::kDefault);
     ReleaseDC(window, dc);
 }

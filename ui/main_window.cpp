@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 HWND CreateMainWindow(HINSTANCE instance) {
     // Hidden: the window first shows when OpenVideo sizes it to the video.
-    return CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                           kInitialWidth, kInitialHeight, nullptr, nullptr, instance, nullptr);
+    return CreateWindowExW(0, Widen(kClassName).c_str(), Widen(kTitle).c_str(), WS_OVERLAPPEDWINDOW,
+                           CW_USEDEFAULT, 0, kInitialWidth, kInitialHeight, nullptr, nullptr, instance,
+                           nullptr);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

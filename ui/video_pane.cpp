@@ -9,8 +9,10 @@
 
 #include "core/app_state.h"
 #include "core/avi_header.h"
+#include "core/messages.h"
 #include "core/video_fit.h"
 #include "dialogs/dialogs.h"
+#include "ui/wide_text.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -20,10 +22,9 @@ namespace {
 constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG |
                              MCIWNDF_NOTIFYSIZE;
 
-constexpr DWORD kChooserBufferSize = 256;
-char videoChooserBuffer[kChooserBufferSize];
-
-constexpr char kVideoFilter[] = "Video for Windows\0*.avi\0";
+wchar_t videoChooserBuffer[kPathSize];
+// The pick, as every name the program keeps.
+char videoPath[kPathSize];
 
 // A file without pictures gives no source rectangle; size as for a small video.
 constexpr int32_t kDefaultVideoWidth = 320;
@@ -116,7 +117,8 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
 }
 
 bool ChooseVideo(HWND mainWindow) {
-    return ShowOpenFileDialog(mainWindow, kVideoFilter, videoChooserBuffer, kChooserBufferSize);
+    return ShowOpenFileDialog(mainWindow, kFilterVideo, videoChooserBuffer, videoPath, sizeof videoPath) ==
+           Pick::kPicked;
 }
 
 }  // namespace
@@ -131,15 +133,16 @@ int OpenVideo(HWND mainWindow) {
     // Where Windows would open such a file (and size the window from 320x240
     // below), Wine's player crashes: it is refused as the pane refuses others.
     AviHeader header;
-    AviStatus status = ReadAviHeader(videoChooserBuffer, &header);
+    AviStatus status = ReadAviHeader(videoPath, &header);
     if (RunningUnderWine() && header.isAvi && !header.hasVideo) return 1;
     // The subtitle file's times follow the video's own rate and size.
     if (status == AviStatus::kRead) app.video = {header.rate, header.scale, header.width, header.height};
-    if (SendMessageA(Pane(), MCIWNDM_OPENA, 0, reinterpret_cast<LPARAM>(videoChooserBuffer)) != 0)
+    std::wstring wideVideoPath = Widen(videoPath);
+    if (SendMessageW(Pane(), MCIWNDM_OPENW, 0, reinterpret_cast<LPARAM>(wideVideoPath.c_str())) != 0)
         return 1;
     SendMessageA(Pane(), MCIWNDM_SETTIMEFORMATA, 0, reinterpret_cast<LPARAM>("frames"));
     // Known to the core, which keeps every working file off it.
-    std::memcpy(app.videoPath, videoChooserBuffer, sizeof app.videoPath);
+    std::memcpy(app.videoPath, videoPath, sizeof app.videoPath);
     app.videoPath[sizeof app.videoPath - 1] = '\0';
     ShowWindow(Pane(), SW_SHOW);
     InvalidateRect(mainWindow, nullptr, FALSE);
@@ -155,7 +158,7 @@ int OpenVideo(HWND mainWindow) {
     LayOutWindow(mainWindow, video);
 
     // Under Wine the playbar needs help to do what the user asks of it.
-    if (RunningUnderWine()) FixPlaybar(Pane(), videoChooserBuffer);
+    if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);
     return 0;
 }
 

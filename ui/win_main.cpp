@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
+#include "ui/wide_text.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int code = LoadConfiguration();
@@ -20,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!RegisterMainWindowClass(instance)) return 0;
     HWND window = CreateMainWindow(instance);
     if (window == nullptr) {
-        MessageBoxA(nullptr, "Cannot create window", "Error", MB_OK);
+        ShowMessageBox(nullptr, kTextNoWindow, kCaptionWindowError);
         return 0;
     }
     HWND pane = CreateVideoPane(window, instance);
@@ -31,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.videoPane = pane;
 
     if (OpenVideo(window) != 0) {
-        MessageBoxA(window, kTextVideoUnreadable, kCaptionError, MB_OK);
+        ShowMessageBox(window, kTextVideoUnreadable, kCaptionError);
         return 0;
     }
     DrawSegment(window);

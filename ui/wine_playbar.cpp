@@ -18,6 +18,9 @@
 
 #include "core/avi_header.h"
 #include "core/avi_key_frames.h"
+#include "core/file_system.h"
+#include "core/messages.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -225,14 +228,14 @@ void SetSlowMotion(HWND pane, bool slow) {
 // Back to the start, and a slower speed: the control's own when it has one.
 void ShowPlaybarMenu(HWND pane) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, kItemBackToStart, "Retour au début");
+    AppendMenuW(menu, MF_STRING, kItemBackToStart, Widen(kItemTextBackToStart).c_str());
     // Wine's control answers 0 when it cannot change the speed.
     LRESULT speed = Send(pane, MCIWNDM_GETSPEED);
     bool slow = speed > 0 ? speed == kSlowSpeed : playbar.slowMotion;
     if (speed > 0 || playbar.slowStepMs > 0) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuA(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, "Vitesse normale");
-        AppendMenuA(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, "Ralenti (moitié)");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, Widen(kItemTextNormalSpeed).c_str());
+        AppendMenuW(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, Widen(kItemTextSlowSpeed).c_str());
     }
     RECT button = {};
     GetWindowRect(GetDlgItem(pane, kMenuButton), &button);
@@ -311,7 +314,7 @@ void FixPlaybar(HWND pane, const char* videoPath) {
     ReadAviHeader(videoPath, &header);
     playbar.slowStepMs = static_cast<UINT>(header.microsecondsPerFrame / 500);
     playbar.wholeFrame = -1;
-    if (std::FILE* file = std::fopen(videoPath, "rb")) {
+    if (std::FILE* file = OpenNamedFile(videoPath, "rb")) {
         ReadAviKeyFrames(file, &playbar.keyFrames);
         std::fclose(file);
     }

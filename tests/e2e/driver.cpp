@@ -4,6 +4,7 @@
 // standard output, one line each; the exit status is 0 on success, 1 when
 // the thing looked for did not come, 2 on a usage error.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,29 @@ std::string TextOf(HWND window) {
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                         SMTO_ABORTIFHUNG, 2000, &result);
     return text;
+}
+
+// The same through the wide-character message, as UTF-8: what the window
+// holds, whatever the code page of the program or of this driver.
+std::string WideTextOf(HWND window) {
+    wchar_t text[4096] = {};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        &result);
+    char utf8[4096 * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+// The command's argument (0 for the first after its name) as the wide
+// characters the command line holds: a path with characters the driver's
+// own code page lacks ("dossier Ω") arrives whole.
+std::wstring WideArg(int index) {
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::wstring arg = args != nullptr && index + 2 < count ? args[index + 2] : L"";
+    LocalFree(args);
+    return arg;
 }
 
 // Control ids are shown as signed 16-bit values; the static of a message box is -1.
@@ -234,7 +258,8 @@ int OpenFile(char** arg) {
     }
     if (edit == nullptr) return 1;
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg[1]), SMTO_ABORTIFHUNG, 2000,
+    std::wstring path = WideArg(1);
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 2000,
                         &result);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -323,6 +348,80 @@ int Owner(char** arg) {
     std::printf("%#llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)));
     return 0;
 }
+int WideText(char** arg) {
+    HWND window = ParseHandle(arg[0]);
+    if (arg[1] != nullptr) window = GetDlgItem(window, std::strtol(arg[1], nullptr, 0));
+    if (window == nullptr) return 1;
+    std::printf("%s\n", WideTextOf(window).c_str());
+    return 0;
+}
+int SetText(char** arg) {
+    HWND control = GetDlgItem(ParseHandle(arg[0]), std::strtol(arg[1], nullptr, 0));
+    if (control == nullptr) return 1;
+    std::wstring text = WideArg(2);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
+                        &result);
+    return 0;
+}
+int PostCommand(char** arg) {
+    PostMessageA(ParseHandle(arg[0]), WM_COMMAND, std::strtoul(arg[1], nullptr, 0), 0);
+    return 0;
+}
+int CodePage(char**) {
+    std::printf("%u\n", GetACP());
+    return 0;
+}
+
+// The text drawn as the lyric strip draws a segment: split at its '&' marks,
+// each piece after the previous one's extent, TextOutW in a window's default
+// font, opaque on the window colour.
+std::vector<std::wstring> shownPieces;
+
+LRESULT CALLBACK ShownTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    int x = 0;
+    for (const std::wstring& piece : shownPieces) {
+        TextOutW(dc, x, 10, piece.c_str(), static_cast<int>(piece.size()));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
+        x += size.cx;
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+int ShowText(char** arg) {
+    std::wstring text = WideArg(0);
+    size_t begin = (!text.empty() && text[0] == L'&') ? 1 : 0;
+    for (;;) {
+        size_t end = text.find(L'&', begin);
+        shownPieces.push_back(text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
+        if (end == std::wstring::npos) break;
+        begin = end + 1;
+    }
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = ShownTextProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"ZarbelDriverText";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 600, 600,
+                                  320, 40, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) return 1;
+    DWORD start = GetTickCount();
+    DWORD duration = std::strtoul(arg[1], nullptr, 0);
+    while (GetTickCount() - start < duration) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(20);
+    }
+    DestroyWindow(window);
+    return 0;
+}
 
 struct Command {
     const char* name;
@@ -351,6 +450,11 @@ const Command kCommands[] = {
     {"rect", 3, "HWND MSG WPARAM", "the rectangle the window writes for the message, on screen", Rect},
     {"close-box", 1, "HWND", "the screen point of the window's close box", CloseBox},
     {"send", 4, "HWND MSG WPARAM LPARAM", "SendMessage with numbers; prints the result", Send},
+    {"command", 2, "HWND ID", "post WM_COMMAND with the id, as a menu item does", PostCommand},
+    {"wide-text", 1, "HWND [ID]", "the text read as wide characters, in UTF-8", WideText},
+    {"set-text", 3, "HWND ID TEXT", "put the text, wide as given, in a dialog's control", SetText},
+    {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms", ShowText},
+    {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
 };
 
 int Usage() {

@@ -217,6 +217,12 @@ drv() {
   return "${PIPESTATUS[0]}"
 }
 
+# The driver's output as it prints it, for its UTF-8 commands (wide-text).
+drv_utf8() {
+  wine "$DRIVER_EXE" "$@" 2>/dev/null | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
 # The main window, once it is shown; empty when it does not come.
 wait_main_window() {  # [MS]
   drv wait Zarbel "Zarbel 2.0" "${1:-10000}"

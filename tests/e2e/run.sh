@@ -35,6 +35,13 @@ if [ ! -s "$E2E_WORK/display" ]; then echo "Xvfb did not start"; exit 1; fi
 export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
 
 export WINEPREFIX="$E2E_WORK/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine under a Western UTF-8 locale whatever the user's own, unless a
+# scenario names another for one command with UNDER_LOCALE.
+# shellcheck source=scripts/wine-locale.sh
+source "$ROOT/scripts/wine-locale.sh"
+WESTERN_LOCALE=$(western_wine_locale)
+wine() { LC_ALL="${UNDER_LOCALE:-$WESTERN_LOCALE}" LANG="${UNDER_LOCALE:-$WESTERN_LOCALE}" command wine "$@"; }
+wineboot() { LC_ALL="$WESTERN_LOCALE" LANG="$WESTERN_LOCALE" command wineboot "$@"; }
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   kill "$XVFB_PID" 2>/dev/null || true

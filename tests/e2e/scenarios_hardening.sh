@@ -106,11 +106,22 @@ hostile_configuration() {
   printf '%s\n' "$got" | awk 'length($0) > 255 { bad = 1 } END { exit bad }' ||
     fail "a name longer than 255 bytes from a binary configuration file"
 
-  # A value of 300 bytes arrives cut to its first 255.
+  # A value of 300 bytes is not used cut: the lyrics file's default, and a
+  # message that names it.
   rm -rf "$APP_DIR/Zarbel.ini"
   printf '[input]\r\nfilename=%s\r\n' "$(printf 'n%.0s' $(seq 300))" >"$APP_DIR/Zarbel.ini"
-  got=$(cd "$APP_DIR" && wine "$probe" 2>/dev/null | tr -d '\r' | sed -n 2p)
-  check_eq "${#got}" "255" "length of a 300-byte configured name"
+  (cd "$APP_DIR" && wine "$probe" 2>/dev/null | tr -d '\r' | sed -n 2p >"$APP_DIR/.probe-out") &
+  local probe_run=$!
+  if wait_message_box 10000; then
+    check_eq "$(drv_utf8 wide-text "$MESSAGE_BOX" 0xFFFF)" \
+      "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $dir\\Zarbel.in" \
+      "message for a 300-byte configured name"
+    press_message_ok "the message for a 300-byte configured name"
+  else
+    fail "no message for a 300-byte configured name"
+  fi
+  wait "$probe_run"
+  check_eq "$(cat "$APP_DIR/.probe-out")" "$dir\\Zarbel.in" "lyrics name for a 300-byte configured name"
 
   # A configuration file that cannot be written: nothing reported, the end
   # is normal, and the names of the run are simply not kept.

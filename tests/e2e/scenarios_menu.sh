@@ -195,7 +195,8 @@ generate_after_clicking() {
   # Two line entries, then one per syllable.
   check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "8" "entries in the subtitle file"
 
-  # A 300-character name: the field takes it all, the name keeps 255.
+  # A 300-character name: the field takes it all, and the name is refused
+  # rather than cut, over the main window once the dialog is gone.
   local long="Z:\\$(printf 'n%.0s' $(seq 297))" dialog attempt
   menu_subtitle_name || return
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no dialog 'Nom du fichier de sortie'"; return; }
@@ -208,15 +209,22 @@ generate_after_clicking() {
   check_eq "$(drv text "$dialog" "$IDC_FILE_NAME" | wc -c)" "301" "characters in the field, line end included"
   xdotool key Return
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Enter"
+  if wait_message_box 3000; then
+    check_eq "$MESSAGE_TEXT" "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris." "message for a 300-character name"
+    check_eq "$(drv owner "$MESSAGE_BOX")" "$MAIN" "owner of the message for a 300-character name"
+    press_message_ok "the message for a 300-character name"
+  else
+    fail "no message for a 300-character name"
+  fi
 
   menu_quit || return
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code after '&Quitter'"
   check_click_log "$APP_DIR/Zarbel.frm" 6
   check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -c '^filename=')" "3" "names in Zarbel.ini after '&Quitter'"
-  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -A1 -xF '[output]' | tail -n1)" "filename=${long:0:255}" "a 300-character subtitle name as saved"
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -A1 -xF '[output]' | tail -n1)" "filename=$(winpath "$APP_DIR")\\Zarbel.out" "the subtitle name kept after a 300-character one"
 }
-scenario "click a song through, 'Génerer !': the file zarbel-gen writes; a long name cut to 255; '&Quitter' exits 0" generate_after_clicking
+scenario "click a song through, 'Génerer !': the file zarbel-gen writes; a long name refused; '&Quitter' exits 0" generate_after_clicking
 
 # "Générer à partir de..." with a hand-written log; the clicks that follow
 # are lost; "&Recommencer" empties the log and shows the first segment.

@@ -28,17 +28,16 @@ read_only_subtitle_file() {
   generate_quietly "$APP_DIR/Zarbel.out" "generation once the file is writable" || return
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file"
 
-  # The click log on the subtitle file's temporary name: the log records, and
-  # a generation, which would empty it, is refused with the usual message.
+  # The click log on the subtitle file's first temporary name: the log
+  # records and is never emptied; the new version goes through the next free
+  # name.
   name_click_log "$(winpath "$APP_DIR/Zarbel.out.tmp")" || return
   wait_message_box 1000 && fail "a message for the click log Zarbel.out.tmp: $MESSAGE_TEXT"
   clicks 2
-  cp "$APP_DIR/Zarbel.out" "$E2E_WORK/read-only-second"
-  menu_generate || return
-  expect_message "Erreur" "Impossible d'écrire le fichier de sortie !" "$MAIN" "generation whose temporary name is the click log"
-  answer_messages 600
+  generate_quietly "$APP_DIR/Zarbel.out" "generation whose first temporary name is the click log" || return
+  check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.out.tmp" "subtitle file"
   check_click_log "$APP_DIR/Zarbel.out.tmp" 2
-  cmp -s "$APP_DIR/Zarbel.out" "$E2E_WORK/read-only-second" || fail "the subtitle file changed"
+  [ -e "$APP_DIR/Zarbel.out.tm1" ] && fail "the temporary subtitle file was left"
   close_normally
   check_click_log "$APP_DIR/Zarbel.out.tmp" 2
 }

@@ -7,15 +7,15 @@ TIME_SONG="$ROOT/scripts/time-song.sh"
 
 # --- videos whose pictures carry their own number --------------------------
 
-# 25 pictures a second, each showing its number as 8 bars across (bar k
-# white when bit k of the number is set), with a tone when SOUND is given.
+# 25 pictures a second (or NUMBERED_RATE), each showing its number as 8
+# bars across (bar k white when bit k of the number is set), with a tone.
 make_numbered_video() {  # PATH SECONDS CODEC_ARGS...
   local path=$1 seconds=$2
   shift 2
   [ -s "$path" ] && return
   mkdir -p "$(dirname "$path")"
   ffmpeg -loglevel error -y \
-    -f lavfi -i "color=c=black:s=320x240:r=25:d=$seconds,format=yuv420p,geq=lum='if(bitand(N\\,pow(2\\,floor(X*8/W)))\\,235\\,16)':cb=128:cr=128" \
+    -f lavfi -i "color=c=black:s=320x240:r=${NUMBERED_RATE:-25}:d=$seconds,format=yuv420p,geq=lum='if(bitand(N\\,pow(2\\,floor(X*8/W)))\\,235\\,16)':cb=128:cr=128" \
     -f lavfi -i "sine=f=440:r=44100:d=$seconds" "$@" -shortest "$path"
 }
 
@@ -214,6 +214,28 @@ screen_picture_number() {  # PNG X Y
     awk -F'[:,]' 'NR > 1 { if ($0 ~ /#FFFFFF|gray\(255\)|white/) n += 2 ^ $1 } END { print n + 0 }'
 }
 
+# An MKV at 29.97 frames a second: the converted AVI keeps the rate exactly
+# (30000/1001) and every picture in its slot.
+song_from_mkv_29_97() {
+  new_app_dir song-mkv
+  rm -f "$APP_DIR/Zarbel.exe"
+  NUMBERED_RATE=30000/1001 make_numbered_video "$APP_DIR/clip.mkv" 2 -c:v libx264 -pix_fmt yuv420p -c:a libopus
+  write_text_file "$APP_DIR/paroles.txt" $'&La\n'
+  start_time_song "$APP_DIR/clip.mkv" "$APP_DIR/paroles.txt" "$APP_DIR/chanson"
+  local dialog
+  dialog=$(wait_open_dialog 60000) || { fail "no video chooser after the script ($(song_output | tail -n 3 | tr '\n' '|'))"; return; }
+  local avi="$APP_DIR/chanson/clip.avi"
+  check_eq "$(stream_field "$avi" v r_frame_rate)" "30000/1001" "frame rate of the converted video"
+  local numbers
+  numbers=$(picture_numbers "$avi")
+  check_eq "$(printf '%s\n' "$numbers" | wc -l)" "$(picture_numbers "$APP_DIR/clip.mkv" | wc -l)" "pictures: converted against the source's"
+  check_eq "$(printf '%s\n' "$numbers" | awk '$1 != NR - 1 { n++ } END { print n + 0 }')" "0" "converted pictures not in their own time slot"
+  drv cancel "$dialog"
+  wait_message_box 10000 && drv press "$MESSAGE_BOX" 1
+  wait_exit 15
+}
+scenario "time-song.sh on an MKV at 29.97 fps into a folder named on the command line: the rate kept exactly, every picture in its slot" song_from_mkv_29_97
+
 # --- what the script refuses -----------------------------------------------------
 
 # Each bad input: its message and exit code, and nothing made or started.
@@ -285,15 +307,10 @@ big_video_on_screen() {  # VIDEO_SIZE SCREEN_SIZE
   note "window ${window[*]} on $2; picture ${shown_w}x$shown_h"
 
   click_at $(rect_centre "$play_rect")
-  local i frame=0
-  for i in $(seq 30); do
-    frame=$(pane_position "$PANE")
-    [ "$frame" -gt 5 ] && break
-    sleep 0.1
-  done
-  check_gt "$frame" 5 "position after Play"
+  check_gt "$(wait_position_above "$PANE" 5 3)" 5 "position after Play"
   strip_geometry
   [ "$CLICK_Y" -lt "$screen_h" ] || fail "the strip (y $CLICK_Y) is off the screen"
+  local i
   for i in 1 2; do
     mouse_to "$CLICK_X" "$CLICK_Y"
     mouse_down
@@ -340,13 +357,7 @@ top_down_avi() {
   [ "${play[1]}" -ge $((pane[1] + 180)) ] && [ "${play[3]}" -le "${pane[3]}" ] ||
     fail "Play ($play_rect) is not in the pane (${pane[*]}) under the picture"
   click_at $(rect_centre "$play_rect")
-  local i frame=0
-  for i in $(seq 30); do
-    frame=$(pane_position "$PANE")
-    [ "$frame" -gt 5 ] && break
-    sleep 0.1
-  done
-  check_gt "$frame" 5 "position after Play"
+  check_gt "$(wait_position_above "$PANE" 5 3)" 5 "position after Play"
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"

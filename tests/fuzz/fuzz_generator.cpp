@@ -1,13 +1,12 @@
 // Arbitrary bytes split into a lyrics file and a click log, through the
-// generator's two passes and, as the input asks, one of the timed exports:
-// it must not crash, and every entry of the frame-numbered file must be two
-// braced integers and a payload ending with a line break.
+// generator's two passes: it must not crash, and every entry it writes must
+// be two braced integers and a payload ending with a line break.
 //
 // The files are opened once and rewritten for every input, and the passes
 // are driven directly on their streams: what the program does around them
 // (clash checks, a replacement file renamed into place) costs far more
 // system calls than the passes and is no news to the fuzzer.  The corpus
-// replay checks that the bytes written are the program's own.
+// replay checks that the bytes written are those of the whole generation.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -17,17 +16,10 @@
 #include <unistd.h>
 
 #include "core/app_state.h"
-#include "export/export.h"
 #include "generator/generator.h"
 #include "tests/fuzz/support.h"
 
 namespace {
-
-// NTSC's rate, so that the exports' times are rounded.
-constexpr VideoTiming kVideo = {30000, 1001, 320, 240};
-// What the input's second byte asks for after the frame-numbered file.
-constexpr SubtitleFormat kExports[] = {SubtitleFormat::kFrames, SubtitleFormat::kAss,
-                                       SubtitleFormat::kSrt, SubtitleFormat::kLrc};
 
 // "{int}{int}" at the start of an entry.
 bool StartsWithSpan(const char* entry, size_t length) {
@@ -75,43 +67,30 @@ void ReadAll(const ReusedFile& file, std::string* text) {
           "cannot read a scratch file");
 }
 
-// What the program itself writes from the same inputs, by the whole
-// generation: scratch files of their own, the subtitle file put in place.
-void ProgramOutput(const uint8_t* lyrics, size_t lyricsSize, const uint8_t* clicks,
-                   size_t clicksSize, SubtitleFormat format, std::string* text) {
-    const std::string folder = ScratchFolder();
-    const std::string lyricsPath = folder + "program-lyrics.txt",
-                      clicksPath = folder + "program-clicks.frm", out = folder + "program-out.sub";
-    WriteScratchFile(lyricsPath, lyrics, lyricsSize);
-    WriteScratchFile(clicksPath, clicks, clicksSize);
+// What the whole generation writes from the same input: files of its own,
+// the subtitle file put in place.
+void ProgramOutput(const uint8_t* data, size_t size, std::string* text) {
+    const GeneratorFiles& files = WriteGeneratorInputs(data, size);
     ResetAppState();
-    app.lyrics = OpenTextStream(lyricsPath.c_str(), "r");
-    app.clickLog = OpenTextStream(clicksPath.c_str(), "a+");
-    app.video = kVideo;
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%s", out.c_str());
+    app.lyrics = OpenTextStream(files.lyrics.c_str(), "r");
+    app.clickLog = OpenTextStream(files.clicks.c_str(), "a+");
+    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%s", files.output.c_str());
     Check(app.lyrics && app.clickLog, "cannot open the scratch files");
-    Check(GenerateSubtitlesAs(kNoOwner, format), "the subtitle file was not written");
+    Check(GenerateSubtitles(kNoOwner), "the subtitle file was not written");
     ResetAppState();
-    ReadScratchFile(out, text);
+    ReadScratchFile(files.output, text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first two bytes say where the lyrics end and the click log begins;
-    // the second's top bits which export follows the frame-numbered file.
-    size_t split = 0;
-    SubtitleFormat format = SubtitleFormat::kFrames;
-    if (size >= 2) {
-        split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
-        format = kExports[data[1] >> 6];
-        data += 2;
-        size -= 2;
-    }
-    if (split > size) split = size;
-    static const ReusedFile lyrics = OpenReused("lyrics.txt", "r"),
-                            clicks = OpenReused("clicks.frm", "a+"),
-                            out = OpenReused("out.sub", "w+");
+    const uint8_t* input = data;
+    const size_t inputSize = size;
+    size_t split = SplitGeneratorInput(&data, &size);
+    // The click log is opened as the program opens it, for update.
+    static const ReusedFile lyrics = OpenReused("reused-lyrics.txt", "r"),
+                            clicks = OpenReused("reused-clicks.frm", "a+"),
+                            out = OpenReused("reused-out.sub", "w+");
     Fill(lyrics, data, split);
     Fill(clicks, data + split, size - split);
     Fill(out, nullptr, 0);
@@ -127,21 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(StartsWithSpan(text.data() + start, end - start), "an entry without its two frames");
         start = end + 2;
     }
-    static std::string program;
     if (replayingCorpus) {
-        ProgramOutput(data, split, data + split, size - split, SubtitleFormat::kFrames, &program);
-        Check(text == program, "the frame-numbered file is not the program's");
-    }
-
-    if (format == SubtitleFormat::kFrames) return 0;
-    RewindStream(lyrics.stream);
-    RewindStream(clicks.stream);
-    Fill(out, nullptr, 0);
-    WriteExport(out.stream, format, kVideo, lyrics.stream, "", clicks.stream, 0, kNoOwner);
-    ReadAll(out, &text);
-    if (replayingCorpus) {
-        ProgramOutput(data, split, data + split, size - split, format, &program);
-        Check(text == program, "the export is not the program's");
+        static std::string program;
+        ProgramOutput(input, inputSize, &program);
+        Check(text == program, "the subtitle file is not the whole generation's");
     }
     return 0;
 }

@@ -13,9 +13,10 @@
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
-void ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
                    const char*) {
     std::snprintf(dest, size, "%s", fallback);
+    return true;
 }
 void WriteIniString(const char*, const char*, const char*, const char*) {}
 const char* ProcessCommandLine() { return ""; }
@@ -43,6 +44,25 @@ void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size)
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
+}
+
+size_t SplitGeneratorInput(const uint8_t** data, size_t* size) {
+    size_t split = 0;
+    if (*size >= 2) {
+        split = (static_cast<size_t>((*data)[0]) | static_cast<size_t>((*data)[1]) << 8) % (*size - 1);
+        *data += 2;
+        *size -= 2;
+    }
+    return split < *size ? split : *size;
+}
+
+const GeneratorFiles& WriteGeneratorInputs(const uint8_t* data, size_t size) {
+    static const GeneratorFiles files = {ScratchFolder() + "lyrics.txt", ScratchFolder() + "clicks.frm",
+                                         ScratchFolder() + "out.sub"};
+    size_t split = SplitGeneratorInput(&data, &size);
+    WriteScratchFile(files.lyrics, data, split);
+    WriteScratchFile(files.clicks, data + split, size - split);
+    return files;
 }
 
 void ReadScratchFile(const std::string& path, std::string* text) {

@@ -6,27 +6,13 @@
 #include <string>
 
 #include "core/avi_header.h"
+#include "tests/unit/riff_bytes.h"
 #include "tests/unit/run_command.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
-// Little-endian 32-bit number, and a chunk around its data.
-std::string Le32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
-std::string Chunk(const std::string& id, const std::string& data) {
-    std::string c = id + Le32(static_cast<uint32_t>(data.size())) + data;
-    if (data.size() % 2 == 1) c += '\0';
-    return c;
-}
-std::string List(const std::string& type, const std::string& content) {
-    return Chunk("LIST", type + content);
-}
 
 // A header as AVI writers lay it out: main header, one stream list per type.
 std::string MakeAvi(uint32_t rate, uint32_t scale, int32_t width, int32_t height,

@@ -9,22 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/riff_bytes.h"
+
 namespace {
-
-std::string Le32(uint32_t v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-}
-
-std::string Chunk(const std::string& id, const std::string& data) {
-    std::string chunk = id + Le32(static_cast<uint32_t>(data.size())) + data;
-    if (data.size() % 2 == 1) chunk += '\0';
-    return chunk;
-}
-
-std::string List(const std::string& type, const std::string& body) {
-    return Chunk("LIST", type + body);
-}
 
 std::string StreamList(const char* type) {
     return List("strl", Chunk("strh", std::string(type) + std::string(52, '\0')) + Chunk("strf", std::string(40, '\0')));

@@ -63,11 +63,32 @@ TEST_F(ConfigTest, OnlyTheOutputSection) {
     EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
 }
 
-TEST_F(ConfigTest, LongValueIsCutTo255Bytes) {
-    std::string longName(300, 'n');
-    WriteFileBytes(folder + "Zarbel.ini", "[input]\r\nfilename=" + longName + "\r\n");
-    ASSERT_EQ(LoadConfiguration(), 0);
-    EXPECT_EQ(std::string(app.lyricsPath), longName.substr(0, 255));
+// A name that the platform cannot give exactly is not used cut or as a
+// look-alike: that file's default, and a message naming it; the other
+// names are read as they are.
+TEST_F(ConfigTest, NamesThatCannotBeHadExactlyGiveTheirDefault) {
+    const std::string longName(300, 'n');
+    const struct {
+        const char* what;
+        std::string lyricsValue;
+    } cases[] = {
+        {"longer than 255 bytes", longName},
+        {"a character the 8-bit text cannot hold", "dossier O\\chant.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder = ResetTestFrontEnd();
+        frontEnd.unholdableValues = {"dossier O\\chant.txt"};   // "dossier Ω" on the platform
+        WriteFileBytes(folder + "Zarbel.ini",
+                       "[input]\r\nfilename=" + c.lyricsValue + "\r\n[output]\r\nfilename=s.sub\r\n");
+        ASSERT_EQ(LoadConfiguration(), 0);
+        EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
+        EXPECT_STREQ(app.subtitlePath, "s.sub");
+        ASSERT_EQ(frontEnd.messages.size(), 1u);
+        EXPECT_EQ(frontEnd.messages[0].text, std::string(kTextIniNameRefused) + "C:\\Outils\\Zarbel.in");
+        EXPECT_EQ(frontEnd.messages[0].caption, kCaptionErrorBang);
+        EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
+    }
 }
 
 // The click log's name is read back from the section it was saved in.
@@ -105,6 +126,10 @@ TEST_F(ConfigTest, UnusualCommandLines) {
          nullptr},
         {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, "", kTextDirectoryTooLong},
         {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, "", kTextDirectoryTooLong},
+        // The front end's '?' for a character the 8-bit text cannot hold.
+        {"a folder the 8-bit text cannot name", "\"C:\\dossier ?\\p.exe\"", "", 1, "", kTextDirectoryNotCp1252},
+        {"the same from the module path", "p.exe", "C:\\dossier ?\\p.exe", 1, "", kTextDirectoryNotCp1252},
+        {"a '?' in the arguments is no concern", "\"C:\\d\\p.exe\" ?", "", 0, "C:\\d\\", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,7 +91,7 @@ bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
 // A small reader of the initialisation-file format, enough to check what the
 // core reads and writes: "[section]" lines, "key=value" lines, names compared
 // without case.
-void ReadIniString(const char* section, const char* key, const char* fallback, char* dest,
+bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest,
                    size_t size, const char* file) {
     std::ifstream in(ProfileFile(file), std::ios::binary);
     std::string line, current;
@@ -108,7 +108,11 @@ void ReadIniString(const char* section, const char* key, const char* fallback, c
             }
         }
     }
+    // What the platform cannot give exactly comes back as the default.
+    bool exact = value.size() < size && frontEnd.unholdableValues.count(value) == 0;
+    if (!exact) value = fallback;
     std::snprintf(dest, size, "%s", value.c_str());
+    return exact;
 }
 
 void WriteIniString(const char* section, const char* key, const char* value, const char* file) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct TestFrontEnd {
     // Profile files live here: the Windows path's last component names a
     // file in this folder.
     std::string profileFolder;
+    // Profile values the platform cannot give exactly (a character outside
+    // the program's 8-bit text, say): read back as the default.
+    std::set<std::string> unholdableValues;
 };
 
 extern TestFrontEnd frontEnd;

@@ -72,6 +72,9 @@ TEST(PathNamesTest, DevicesUnderEveryName) {
         {"NUL", false}, {"nul.txt", false}, {"COM0", false}, {"COM10", false}, {"LPT", false},
         {"COM1x", false}, {"XCOM1", false}, {"CON1", false}, {"C:\\COM1\\a.txt", false},
         {"Zarbel.frm", false}, {"", false},
+        // What follows a ':' after the name is a stream name: the port still.
+        {"COM1:x", true}, {"com2.txt:flux", true}, {"C:COM3", true}, {"C:\\d\\LPT1:", true},
+        {"Zarbel.frm:COM1", false}, {"C:\\d\\a.txt:x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsDeviceName(c.name, PathStyle::kWindows), c.device) << c.name;
@@ -394,6 +397,30 @@ TEST_F(GenerateSafelyTest, AFolderIsRefusedAndTheFileBesideItKept) {
         EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
         EXPECT_EQ(ReadFileBytes(dir + "songs.tmp"), "the user's own file");
     }
+}
+
+// Files of the user's on the temporary names are neither written over nor
+// removed: the next free name is used, and when none is left nothing is.
+TEST_F(GenerateSafelyTest, FilesOnTheTemporaryNamesAreKept) {
+    WriteFileBytes(dir + "out.sub", "old");
+    WriteFileBytes(dir + "out.sub.tmp", "the user's own file");
+    SetPaths("in.txt", "clicks.frm", "out.sub");
+    OpenInputs();
+    EXPECT_TRUE(GenerateSubtitles(owner));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tmp"), "the user's own file");
+    EXPECT_NE(access("out.sub.tm1", F_OK), 0);
+
+    for (char last = '1'; last <= '9'; ++last) {
+        WriteFileBytes(dir + "out.sub.tm" + last, "taken");
+    }
+    frontEnd.messages.clear();
+    EXPECT_FALSE(GenerateSubtitles(owner));
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, kTextSubtitleUnwritable);
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub"), Disk(kExampleOutput));
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tmp"), "the user's own file");
+    EXPECT_EQ(ReadFileBytes(dir + "out.sub.tm9"), "taken");
 }
 
 TEST_F(GenerateSafelyTest, TheNewVersionKeepsTheOldFilesAccessRights) {

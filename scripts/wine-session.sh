@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# What the scripts that start the program under Wine share: a virtual
+# display of their own when none is set, and a Wine prefix set up once.
+# Sourced; ROOT is the repository.
+
+# Wine takes its 8-bit code page from the locale: a Western UTF-8 one keeps
+# the program's cp1252 texts right and Unix file names in UTF-8, whatever
+# the user's own (scripts/wine-locale.sh says which one, and why).
+# shellcheck source=scripts/wine-locale.sh
+source "$ROOT/scripts/wine-locale.sh"
+WINE_LOCALE=(env LC_ALL="$(western_wine_locale)" LANG="$(western_wine_locale)")
+
+# Starts a virtual display of SIZE when DISPLAY is not set, and says how to
+# look at it; it ends with the script.  OWN_DISPLAY is its process, or empty.
+OWN_DISPLAY=""
+own_display_if_none() {  # WIDTHxHEIGHT
+  [ -z "${DISPLAY:-}" ] || return 0
+  mkdir -p "$ROOT/run"
+  exec 3>"$ROOT/run/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$ROOT/run/xvfb.log" 2>&1 &
+  OWN_DISPLAY=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$ROOT/run/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(head -n1 "$ROOT/run/display")"
+  export DISPLAY
+  trap 'kill "$OWN_DISPLAY" 2>/dev/null || true' EXIT
+  echo "No DISPLAY set: the program runs on a virtual display of its own, $DISPLAY."
+  echo "  Look at it:  DISPLAY=$DISPLAY import -window root shot.png"
+  echo "  Use it:      DISPLAY=$DISPLAY xdotool mousemove X Y click 1"
+}
+
+# Sets up the prefix named by WINEPREFIX the first time, with the fonts that
+# give the caption buttons their glyphs.
+prepare_prefix() {
+  [ ! -f "$WINEPREFIX/system.reg" ] || return 0
+  echo "Setting up the Wine prefix in $WINEPREFIX (once)..."
+  "${WINE_LOCALE[@]}" wineboot -i >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
