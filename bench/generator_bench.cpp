@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr int kRuns = 5;                 // each measurement: the best of these
+constexpr int kRuns = 5;  // each measurement: the best of these
 constexpr double kTargetRatio = 2.0;
 constexpr double kTargetRssDeltaMiB = 1.0;
 constexpr double kMB = 1e6;
 
 struct Size {
     const char* name;
-    long long lyricsBytes;               // at least this many bytes of lyrics
+    long long lyricsBytes;  // at least this many bytes of lyrics
 };
 const Size kSizes[] = {{"1 MB", 1000000LL}, {"50 MB", 50000000LL}};
 
@@ -50,9 +50,9 @@ struct Random {
 };
 
 const char* const kSyllables[] = {
-    "la", "mer", "sou", "vent", "ciel", "bleu", "mon", "coeur", "chan", "te", "tou", "jours",
-    "dou", "ce", "nuit", "é", "toi", "le", "a", "mour", "ri", "vage", "ven", "dre", "di", "plu",
-    "ie", "so", "leil", "bril", "le", "sur", "ma", "rin", "quoi", "pour", "l'on", "d'or",
+    "la", "mer",  "sou",  "vent", "ciel", "bleu", "mon",  "coeur", "chan", "te",   "tou",  "jours", "dou",
+    "ce", "nuit", "é",    "toi",  "le",   "a",    "mour", "ri",    "vage", "ven",  "dre",  "di",    "plu",
+    "ie", "so",   "leil", "bril", "le",   "sur",  "ma",   "rin",   "quoi", "pour", "l'on", "d'or",
 };
 
 struct Inputs {
@@ -100,7 +100,7 @@ bool BuildInputs(const std::string& folder, const Size& size, Inputs* in) {
                 in->clicksBytes += n;
             }
         }
-        frame += random.Between(10, 200);   // a breath between lines
+        frame += random.Between(10, 200);  // a breath between lines
         line += "\r\n";
         std::fwrite(line.data(), 1, line.size(), lyrics);
         in->lyricsBytes += static_cast<long long>(line.size());
@@ -176,10 +176,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string folder(name.data());
-    std::printf("zarbel-gen: %s\nfolder: %s\nbest of %d runs each\n\n", gen.c_str(), folder.c_str(),
-                kRuns);
-    std::printf("%-6s %10s %10s %10s %8s %8s %6s %8s %9s\n", "input", "lyrics MB", "clicks MB",
-                "output MB", "gen s", "floor s", "ratio", "MB/s", "RSS MiB");
+    std::printf("zarbel-gen: %s\nfolder: %s\nbest of %d runs each\n\n", gen.c_str(), folder.c_str(), kRuns);
+    std::printf("%-6s %10s %10s %10s %8s %8s %6s %8s %9s\n", "input", "lyrics MB", "clicks MB", "output MB",
+                "gen s", "floor s", "ratio", "MB/s", "RSS MiB");
 
     // ZARBEL_BENCH_KEEP=1 leaves the inputs and outputs in the folder, to
     // profile zarbel-gen on them.
@@ -206,8 +205,8 @@ int main(int argc, char** argv) {
             sync();
             Run run = Spawn({gen, in.lyrics, in.clicks, output}, errors);
             if (run.status != 0 || FileBytes(errors) != 0) {
-                std::fprintf(stderr, "generator_bench: zarbel-gen failed (status %d), see %s\n",
-                             run.status, errors.c_str());
+                std::fprintf(stderr, "generator_bench: zarbel-gen failed (status %d), see %s\n", run.status,
+                             errors.c_str());
                 failed = true;
             }
             genBest = std::min(genBest, run.seconds);
@@ -215,11 +214,10 @@ int main(int argc, char** argv) {
             outputBytes = FileBytes(output);
 
             // The floor: both inputs read twice, an output of the same size written.
-            std::string script = "cat " + Quote(in.lyrics) + " " + Quote(in.clicks) + " " +
-                                 Quote(in.lyrics) + " " + Quote(in.clicks) +
-                                 " >/dev/null && dd if=/dev/zero of=" + Quote(floorOut) +
-                                 " bs=1M count=" + std::to_string(outputBytes) +
-                                 " iflag=count_bytes status=none";
+            std::string script =
+                "cat " + Quote(in.lyrics) + " " + Quote(in.clicks) + " " + Quote(in.lyrics) + " " +
+                Quote(in.clicks) + " >/dev/null && dd if=/dev/zero of=" + Quote(floorOut) +
+                " bs=1M count=" + std::to_string(outputBytes) + " iflag=count_bytes status=none";
             sync();
             Run floorRun = Spawn({"/bin/sh", "-c", script}, errors);
             if (floorRun.status != 0 || FileBytes(floorOut) != outputBytes) {
@@ -233,10 +231,9 @@ int main(int argc, char** argv) {
         worstRatio = std::max(worstRatio, ratio);
         rss.push_back(static_cast<double>(rssKiB) / 1024.0);
         std::printf("%-6s %10.1f %10.1f %10.1f %8.3f %8.3f %6.2f %8.1f %9.2f\n", size.name,
-                    static_cast<double>(in.lyricsBytes) / kMB,
-                    static_cast<double>(in.clicksBytes) / kMB,
-                    static_cast<double>(outputBytes) / kMB, genBest, floorBest, ratio,
-                    inputMB / genBest, rss.back());
+                    static_cast<double>(in.lyricsBytes) / kMB, static_cast<double>(in.clicksBytes) / kMB,
+                    static_cast<double>(outputBytes) / kMB, genBest, floorBest, ratio, inputMB / genBest,
+                    rss.back());
         std::remove(floorOut.c_str());
         std::remove(errors.c_str());
         if (!keep) {

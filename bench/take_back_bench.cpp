@@ -33,9 +33,7 @@ constexpr int kRuns = 201;
 
 using Clock = std::chrono::steady_clock;
 
-double Microseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 struct Figures {
     double median, slowest;
@@ -48,8 +46,8 @@ Figures Summarise(std::vector<double> times) {
 
 // Lines of 4 to 12 syllables, a '|' after the sixth; about 5 bytes a syllable.
 std::string SongLyrics(int syllables) {
-    static const char* const kWords[] = {"la", "mer", "sou", "vent", "ciel", "bleu",
-                                         "mon", "coeur", "chan", "te", "nuit", "é"};
+    static const char* const kWords[] = {"la",  "mer",   "sou",  "vent", "ciel", "bleu",
+                                         "mon", "coeur", "chan", "te",   "nuit", "é"};
     std::string text;
     int made = 0, line = 0;
     while (made < syllables) {
@@ -132,8 +130,8 @@ int main(int argc, char** argv) {
     Figures w = Summarise(whole), c = Summarise(cut), r = Summarise(reread);
     std::printf("song: %d syllables, %zu bytes of lyrics, %lld bytes of click log\n", syllables,
                 lyrics.size(), logBytes);
-    std::printf("one take-back at the song's end: median %.1f us, slowest %.1f us (%d runs)\n",
-                w.median, w.slowest, kRuns);
+    std::printf("one take-back at the song's end: median %.1f us, slowest %.1f us (%d runs)\n", w.median,
+                w.slowest, kRuns);
     std::printf("  cutting the log on disk:       median %.1f us, slowest %.1f us\n", c.median, c.slowest);
     std::printf("  re-reading to step back:       median %.1f us, slowest %.1f us\n", r.median, r.slowest);
     std::printf("every click taken back in turn: %d take-backs in %.1f ms\n", taken, all / 1000.0);

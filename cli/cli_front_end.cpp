@@ -10,9 +10,7 @@
 #include "core/front_end.h"
 #include "core/unicode_text.h"
 
-void PrintError(const char* text) {
-    WriteText(stderr, Cp1252ToUtf8(text) + "\n");
-}
+void PrintError(const char* text) { WriteText(stderr, Cp1252ToUtf8(text) + "\n"); }
 
 void PrintFileError(const char* text, const char* path) {
     WriteText(stderr, Cp1252ToUtf8(text) + " '" + path + "'\n");
@@ -28,8 +26,7 @@ bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
 
 // No configuration file: every value is its default, and nothing is kept.
-bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                   const char*) {
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size, const char*) {
     if (size == 0) return true;
     std::snprintf(dest, size, "%s", fallback);
     return true;

@@ -32,32 +32,32 @@ constexpr long kMaxOffset = 86400L * 1000;
 
 void PrintHelp() {
     std::string help = std::string(kUsage) + "\n" +
-        "Writes the karaoke subtitle file OUTPUT from the lyrics file LYRICS and the\n"
-        "click log CLICKLOG, byte for byte as Zarbel's \"Génerer !\" does.\n"
-        "\n"
-        "  --format F    frames: the frame-numbered file; ass: Advanced SubStation\n"
-        "                with karaoke (\\kf per syllable); srt: SubRip; lrc: enhanced\n"
-        "                LRC with a time before every syllable.  By default taken from\n"
-        "                OUTPUT's extension (.ass, .srt, .lrc, any case); any other\n"
-        "                name is the frame-numbered file.\n"
-        "  --fps RATE    the video's frame rate: 25, 29.97 or 30000/1001.\n"
-        "  --video FILE  read the frame rate and the picture size from an AVI file.\n"
-        "                ass, srt and lrc need one of --fps and --video.\n"
-        "  --offset N    add N frames (negative: earlier) to every press and release\n"
-        "                of the click log, in every format; a time below zero is\n"
-        "                shown as zero.  Default 0.\n"
-        "\n"
-        "Each message of the generator is one line \"caption: text\" on standard error.\n"
-        "Exit status: 0 when OUTPUT was written (warnings or not), 1 when OUTPUT\n"
-        "cannot be written (the previous OUTPUT is then kept), 2 for a usage error,\n"
-        "an input that cannot be read or is not a regular file, or two arguments\n"
-        "that name one file.\n";
+                       "Writes the karaoke subtitle file OUTPUT from the lyrics file LYRICS and the\n"
+                       "click log CLICKLOG, byte for byte as Zarbel's \"Génerer !\" does.\n"
+                       "\n"
+                       "  --format F    frames: the frame-numbered file; ass: Advanced SubStation\n"
+                       "                with karaoke (\\kf per syllable); srt: SubRip; lrc: enhanced\n"
+                       "                LRC with a time before every syllable.  By default taken from\n"
+                       "                OUTPUT's extension (.ass, .srt, .lrc, any case); any other\n"
+                       "                name is the frame-numbered file.\n"
+                       "  --fps RATE    the video's frame rate: 25, 29.97 or 30000/1001.\n"
+                       "  --video FILE  read the frame rate and the picture size from an AVI file.\n"
+                       "                ass, srt and lrc need one of --fps and --video.\n"
+                       "  --offset N    add N frames (negative: earlier) to every press and release\n"
+                       "                of the click log, in every format; a time below zero is\n"
+                       "                shown as zero.  Default 0.\n"
+                       "\n"
+                       "Each message of the generator is one line \"caption: text\" on standard error.\n"
+                       "Exit status: 0 when OUTPUT was written (warnings or not), 1 when OUTPUT\n"
+                       "cannot be written (the previous OUTPUT is then kept), 2 for a usage error,\n"
+                       "an input that cannot be read or is not a regular file, or two arguments\n"
+                       "that name one file.\n";
     // The texts are cp1252 bytes once compiled, like the program's.
     WriteText(stdout, Cp1252ToUtf8(help.c_str()));
 }
 
 struct Options {
-    const char* files[3] = {};   // LYRICS, CLICKLOG, OUTPUT
+    const char* files[3] = {};  // LYRICS, CLICKLOG, OUTPUT
     const char* format = nullptr;
     const char* fps = nullptr;
     const char* video = nullptr;
@@ -131,11 +131,9 @@ int ParseArguments(int argc, char** argv, Options* options) {
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
-        return UsageError(std::string("unknown format '") + options.format +
-                          "' (frames, ass, srt or lrc)");
+        return UsageError(std::string("unknown format '") + options.format + "' (frames, ass, srt or lrc)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
-        return UsageError(std::string("bad frame rate '") + options.fps +
-                          "' (like 25, 29.97 or 30000/1001)");
+        return UsageError(std::string("bad frame rate '") + options.fps + "' (like 25, 29.97 or 30000/1001)");
     if (options.video != nullptr) {
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
@@ -143,8 +141,8 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
             app.video = {header.rate, header.scale, header.width, header.height};
         }
         if (status != AviStatus::kRead || !IsUsableRate(app.video)) {
-            const char* why = status == AviStatus::kRead ? "gives a frame rate out of range"
-                                                         : AviStatusText(status);
+            const char* why =
+                status == AviStatus::kRead ? "gives a frame rate out of range" : AviStatusText(status);
             return UsageError(std::string("the video '") + options.video + "' " + why);
         }
     }
@@ -166,9 +164,10 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
 // Each input is read twice from its start: a pipe, a terminal or a device
 // would give its bytes once, or wait for ever.  False after a message.
 bool IsReadableTwice(const char* what, const char* path) {
-    if (KindOfFile(path) != FileKind::kOther) return true;   // a missing file is told at its open
-    PrintFileError((std::string("zarbel-gen: the ") + what +
-                    " is not a regular file (it is read twice):").c_str(), path);
+    if (KindOfFile(path) != FileKind::kOther) return true;  // a missing file is told at its open
+    PrintFileError(
+        (std::string("zarbel-gen: the ") + what + " is not a regular file (it is read twice):").c_str(),
+        path);
     return false;
 }
 
@@ -183,9 +182,8 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
-            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
-                               arguments[j].path + "' is the same file as " + arguments[i].name +
-                               " '" + arguments[i].path + "'";
+            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + arguments[j].path +
+                               "' is the same file as " + arguments[i].name + " '" + arguments[i].path + "'";
             WriteText(stderr, text + "\n");
             return false;
         }
@@ -209,7 +207,8 @@ int main(int argc, char** argv) {
     // A look-alike of such a name could be another file: refused.
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
-        WriteText(stderr, "zarbel-gen: '" + refused + "' holds a character that cp1252, the program's text, cannot\n");
+        WriteText(stderr, "zarbel-gen: '" + refused +
+                              "' holds a character that cp1252, the program's text, cannot\n");
         return kExitUsage;
     }
     Options options;

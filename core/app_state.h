@@ -6,9 +6,9 @@
 
 #include "core/text_stream.h"
 
-constexpr size_t kPathSize = 256;      // every path field, terminator included
-constexpr size_t kLineSize = 1024;     // a lyrics line piece, terminator included
-constexpr size_t kRecordSize = 256;    // a click-log record, terminator included
+constexpr size_t kPathSize = 256;    // every path field, terminator included
+constexpr size_t kLineSize = 1024;   // a lyrics line piece, terminator included
+constexpr size_t kRecordSize = 256;  // a click-log record, terminator included
 // The longest name written after the program directory ("Zarbel.ini") plus
 // its terminator must still fit the 256-byte directory buffer.
 constexpr size_t kMaxDirectoryLength = kPathSize - 11;
@@ -48,9 +48,9 @@ struct AppState {
     // re-reads from the start.
     long steps;
 
-    int32_t stripY;          // where the strip's text is drawn, in client pixels
-    void* instance;          // the program's module instance (opaque here)
-    void* videoPane;         // the playback control's window (opaque here)
+    int32_t stripY;   // where the strip's text is drawn, in client pixels
+    void* instance;   // the program's module instance (opaque here)
+    void* videoPane;  // the playback control's window (opaque here)
 
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.

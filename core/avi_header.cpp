@@ -71,9 +71,7 @@ struct ChunkWalk {
 
 bool Is(const unsigned char* id, const char* name) { return std::memcmp(id, name, 4) == 0; }
 
-bool IsList(const Chunk& c, const char* type) {
-    return Is(c.id, "LIST") && c.size >= 4 && Is(c.data, type);
-}
+bool IsList(const Chunk& c, const char* type) { return Is(c.id, "LIST") && c.size >= 4 && Is(c.data, type); }
 
 // One stream list: its header, and for the first video stream its format.
 // False when it is cut short.
@@ -157,12 +155,18 @@ AviStatus ReadAviHeader(const char* path, AviHeader* header) {
 
 const char* AviStatusText(AviStatus status) {
     switch (status) {
-    case AviStatus::kRead:       return "read";
-    case AviStatus::kUnreadable: return "cannot be read";
-    case AviStatus::kNotAvi:     return "is not an AVI file";
-    case AviStatus::kCutShort:   return "is cut short inside its headers";
-    case AviStatus::kNoVideo:    return "has no video stream";
-    case AviStatus::kNoRate:     return "gives no frame rate";
+    case AviStatus::kRead:
+        return "read";
+    case AviStatus::kUnreadable:
+        return "cannot be read";
+    case AviStatus::kNotAvi:
+        return "is not an AVI file";
+    case AviStatus::kCutShort:
+        return "is cut short inside its headers";
+    case AviStatus::kNoVideo:
+        return "has no video stream";
+    case AviStatus::kNoRate:
+        return "gives no frame rate";
     }
     return "cannot be read";
 }

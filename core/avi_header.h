@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct AviHeader {
-    bool isAvi;                      // a RIFF "AVI " form
-    uint32_t microsecondsPerFrame;   // from the main header; 0 when it has none
-    bool hasVideo;                   // a video stream ("vids") was found
+    bool isAvi;                     // a RIFF "AVI " form
+    uint32_t microsecondsPerFrame;  // from the main header; 0 when it has none
+    bool hasVideo;                  // a video stream ("vids") was found
     // The first video stream: rate/scale frames per second, and its picture
     // size (a picture stored top-down, with a negative height, has the same).
     uint32_t rate;
@@ -18,12 +18,12 @@ struct AviHeader {
 };
 
 enum class AviStatus {
-    kRead,         // every field above is known
-    kUnreadable,   // the file cannot be opened or read
-    kNotAvi,       // not a RIFF AVI file
-    kCutShort,     // the file ends inside its headers
-    kNoVideo,      // headers read, no video stream among them
-    kNoRate,       // the video stream gives 0 as its rate or its scale
+    kRead,        // every field above is known
+    kUnreadable,  // the file cannot be opened or read
+    kNotAvi,      // not a RIFF AVI file
+    kCutShort,    // the file ends inside its headers
+    kNoVideo,     // headers read, no video stream among them
+    kNoRate,      // the video stream gives 0 as its rate or its scale
 };
 
 // From the first bytes of a file (all of it, or at least its headers).  Every

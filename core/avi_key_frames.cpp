@@ -39,9 +39,7 @@ bool ReadChunk(std::FILE* file, long offset, long end, Chunk* chunk) {
 }
 
 // The next chunk after this one: data padded to an even length.
-long After(const Chunk& chunk) {
-    return chunk.data + chunk.size + (chunk.size & 1);
-}
+long After(const Chunk& chunk) { return chunk.data + chunk.size + (chunk.size & 1); }
 
 bool IsList(const Chunk& chunk, std::FILE* file, const char* type) {
     char listType[4];

@@ -23,8 +23,7 @@ long long EndOfLastRecord() {
 // every later syllable one click off, so the file is taken back instead.
 bool Record(int32_t frame, const char* separator) {
     if (!Recording()) return true;
-    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) &&
-        FlushStream(app.clickLog))
+    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog))
         return true;
     long long end = EndOfLastRecord();
     if (end >= 0) TruncateStream(app.clickLog, end);
@@ -37,7 +36,7 @@ bool RecordPress(int32_t frame) { return Record(frame, " "); }
 
 bool RecordRelease(int32_t frame) {
     if (!Record(frame, "\n")) return false;
-    app.refusedRecordTold = false;   // a record went in whole: the next refusal is news
+    app.refusedRecordTold = false;  // a record went in whole: the next refusal is news
     return true;
 }
 

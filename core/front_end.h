@@ -26,10 +26,9 @@ bool AskGenerateSource(OwnerWindow owner, char* path, size_t size);
 // A value that cannot be had exactly (a character the program's 8-bit text
 // cannot hold, or more than size-1 bytes) is not used in a degraded form:
 // dest gets the default and the result is false.
-bool ReadIniString(const char* section, const char* key, const char* fallback,
-                   char* dest, size_t size, const char* file);
-void WriteIniString(const char* section, const char* key, const char* value,
-                    const char* file);
+bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest, size_t size,
+                   const char* file);
+void WriteIniString(const char* section, const char* key, const char* value, const char* file);
 
 // The process's whole command line, as 8-bit text.  Every character that
 // text cannot hold comes as '?', which no Windows path contains.

@@ -32,7 +32,7 @@ void NextSegment() {
     } else {
         size_t length = std::strlen(app.segment);
         if (length > 0 && app.segment[length - 1] == '\n') app.segment[length - 1] = '\0';
-        ReadPendingLine();   // read ahead, so the end of the file shows early
+        ReadPendingLine();  // read ahead, so the end of the file shows early
     }
     app.cursor = 0;
 }

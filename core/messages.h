@@ -11,7 +11,8 @@ constexpr const char* kTextFileUnreadable = "Impossible d'ouvrir ce fichier";
 constexpr const char* kTextSubtitleUnwritable = "Impossible d'écrire le fichier de sortie !";
 constexpr const char* kTextMismatch = "Le nombre d'esperluettes est different du nombre de clics.";
 constexpr const char* kTextVideoUnreadable = "Impossible d'ouvrir la vidéo";
-constexpr const char* kTextDirectoryTooLong = "Le dossier du programme est trop long (245 caractères au plus).";
+constexpr const char* kTextDirectoryTooLong =
+    "Le dossier du programme est trop long (245 caractères au plus).";
 constexpr const char* kTextNoProgramPath = "Impossible de trouver le dossier du programme.";
 constexpr const char* kTextChooserFailed = "Impossible d'afficher le sélecteur de fichiers.";
 // The window stage's one failure in English, as the program always had it.
@@ -37,7 +38,8 @@ constexpr const char* kTextDirectoryNotCp1252 =
     "Le dossier du programme contient un caractère que le programme ne peut pas utiliser.";
 constexpr const char* kTextNameNotCp1252 =
     "Ce nom contient un caractère que le programme ne peut pas utiliser : il n'est pas pris.";
-constexpr const char* kTextPathTooLong = "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris.";
+constexpr const char* kTextPathTooLong =
+    "Ce chemin est trop long (255 caractères au plus) : il n'est pas pris.";
 // Followed by the full path of the default file.
 constexpr const char* kTextIniNameRefused =
     "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : ";

@@ -6,13 +6,9 @@
 
 namespace {
 
-bool IsSeparator(char c, PathStyle style) {
-    return c == '/' || (style == PathStyle::kWindows && c == '\\');
-}
+bool IsSeparator(char c, PathStyle style) { return c == '/' || (style == PathStyle::kWindows && c == '\\'); }
 
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // cp1252 letters to capitals, as a Windows file system compares them: ASCII,
 // the accented letters of Latin-1, and the four of the 0x80 block.
@@ -21,11 +17,16 @@ char Capital(char c) {
     if (u >= 'a' && u <= 'z') return static_cast<char>(u - 0x20);
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);
     switch (u) {
-    case 0x9A: return '\x8A';   // š
-    case 0x9C: return '\x8C';   // œ
-    case 0x9E: return '\x8E';   // ž
-    case 0xFF: return '\x9F';   // ÿ
-    default: return c;
+    case 0x9A:
+        return '\x8A';  // š
+    case 0x9C:
+        return '\x8C';  // œ
+    case 0x9E:
+        return '\x8E';  // ž
+    case 0xFF:
+        return '\x9F';  // ÿ
+    default:
+        return c;
     }
 }
 
@@ -56,17 +57,19 @@ std::string DeviceStem(const char* path) {
 std::string ComparablePath(const char* path, const char* currentFolder, PathStyle style) {
     const char separator = style == PathStyle::kWindows ? '\\' : '/';
     std::string whole;
-    std::string root;   // what stays in front of the parts: "/", "C:\", "\\server\"
+    std::string root;  // what stays in front of the parts: "/", "C:\", "\\server\"
     if (style == PathStyle::kPosix) {
-        if (path[0] == '/') whole = path;
-        else whole = std::string(currentFolder) + "/" + path;
+        if (path[0] == '/')
+            whole = path;
+        else
+            whole = std::string(currentFolder) + "/" + path;
         root = "/";
     } else {
         std::string here(currentFolder);
         std::string drive = here.size() >= 2 && here[1] == ':' ? here.substr(0, 2) : "";
         bool lettered = IsLetter(path[0]) && path[1] == ':';
         if (IsSeparator(path[0], style) && IsSeparator(path[1], style)) {
-            whole = path;   // \\server\share\...: taken as it stands
+            whole = path;  // \\server\share\...: taken as it stands
         } else if (lettered && IsSeparator(path[2], style)) {
             whole = path;
         } else if (lettered) {
@@ -105,10 +108,12 @@ std::string ComparablePath(const char* path, const char* currentFolder, PathStyl
         part.clear();
     };
     size_t start = root.size();
-    if (root.size() == 3 && root[1] == ':') start = 2;   // "C:" then the parts
+    if (root.size() == 3 && root[1] == ':') start = 2;  // "C:" then the parts
     for (size_t i = start; i < whole.size(); ++i) {
-        if (IsSeparator(whole[i], style)) take();
-        else part.push_back(whole[i]);
+        if (IsSeparator(whole[i], style))
+            take();
+        else
+            part.push_back(whole[i]);
     }
     take();
 

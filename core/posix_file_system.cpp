@@ -18,13 +18,9 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 }  // namespace
 
-std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
-    return std::fopen(path, binaryMode);
-}
+std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
 
-bool RemoveNamedFile(const char* path) {
-    return std::remove(path) == 0;
-}
+bool RemoveNamedFile(const char* path) { return std::remove(path) == 0; }
 
 FileKind KindOfFile(const char* path) {
     struct stat info;
@@ -48,9 +44,7 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
     return true;
 }
 
-bool CurrentFolder(char* folder, size_t size) {
-    return getcwd(folder, size) != nullptr;
-}
+bool CurrentFolder(char* folder, size_t size) { return getcwd(folder, size) != nullptr; }
 
 void ResolvedPath(const char* path, char* resolved, size_t size) {
     char* real = realpath(path, nullptr);
@@ -60,13 +54,9 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
     std::free(real);
 }
 
-bool PutFileInPlace(const char* from, const char* to) {
-    return std::rename(from, to) == 0;
-}
+bool PutFileInPlace(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-bool SyncOpenFile(std::FILE* file) {
-    return fsync(fileno(file)) == 0;
-}
+bool SyncOpenFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
 bool MayWriteOver(const char* path) {
     // As the process is now (its effective user), not as it was started.

@@ -80,10 +80,10 @@ enum class Direction { kNone, kReading, kWriting };
 struct TextStream {
     FILE* file;
     bool writable;
-    bool atEnd;        // the end-of-file indicator
-    bool failed;       // the error indicator: output the file refused, until a rewind
+    bool atEnd;   // the end-of-file indicator
+    bool failed;  // the error indicator: output the file refused, until a rewind
     Direction direction;
-    long readOffset;   // file offset of inBuffer[0]
+    long readOffset;  // file offset of inBuffer[0]
     size_t inStart, inEnd;
     unsigned char inBuffer[kBufferSize];
     size_t outLength;
@@ -93,7 +93,7 @@ struct TextStream {
     // is read only, and only ever moved to its start (just after the mark).
     TextEncoding encoding;
     long markLength;
-    size_t carryLength;        // a sequence cut by the end of the last read
+    size_t carryLength;  // a sequence cut by the end of the last read
     unsigned char carry[4];
 };
 
@@ -171,7 +171,7 @@ bool Refill(TextStream* s) {
 int NextByte(TextStream* s) {
     if (s->inStart == s->inEnd && !Refill(s)) return -1;
     unsigned char c = s->inBuffer[s->inStart];
-    if (c == kCtrlZ) return -1;   // stays in place: the end lasts until a rewind
+    if (c == kCtrlZ) return -1;  // stays in place: the end lasts until a rewind
     s->inStart++;
     if (c != '\r') return c;
     // Look past the buffer for the LF of a CR LF pair; a CR at the very end
@@ -210,10 +210,14 @@ bool PutPlain(TextStream* s, const char* bytes, size_t count) {
 TextStream* OpenTextStream(const char* path, const char* mode) {
     if (path == nullptr || path[0] == '\0') return nullptr;
     const char* binaryMode = nullptr;
-    if (std::strcmp(mode, "r") == 0) binaryMode = "rb";
-    else if (std::strcmp(mode, "w+") == 0) binaryMode = "w+b";
-    else if (std::strcmp(mode, "a+") == 0) binaryMode = "a+b";
-    else return nullptr;
+    if (std::strcmp(mode, "r") == 0)
+        binaryMode = "rb";
+    else if (std::strcmp(mode, "w+") == 0)
+        binaryMode = "w+b";
+    else if (std::strcmp(mode, "a+") == 0)
+        binaryMode = "a+b";
+    else
+        return nullptr;
     bool update = mode[0] != 'r';
     // A port or a printer is no file: reading one waits for ever.
     if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
@@ -397,7 +401,7 @@ int32_t ParseIntEnd(const char* text, const char** end) {
     for (int digits = 0; digits < 9 && IsDigit(*p); ++digits, ++p) value = value * 10 + (*p - '0');
     for (; IsDigit(*p); ++p) {
         value = value * 10 + (*p - '0');
-        if (value > limit) value = limit;   // saturate, never overflow
+        if (value > limit) value = limit;  // saturate, never overflow
     }
     *end = reinterpret_cast<const char*>(p);
     return static_cast<int32_t>(negative ? -value : value);
@@ -412,7 +416,7 @@ long long StreamSize(TextStream* s) {
     if (!FlushStream(s)) return -1;
     if (std::fseek(s->file, 0, SEEK_END) != 0) return -1;
     long end = std::ftell(s->file);
-    s->direction = Direction::kNone;   // the next read seeks back to where it stood
+    s->direction = Direction::kNone;  // the next read seeks back to where it stood
     return end;
 }
 
@@ -422,7 +426,8 @@ long long LineStartBefore(TextStream* s, long long end) {
     unsigned char block[512];
     long long to = end;
     while (to > 0) {
-        long long from = to > static_cast<long long>(sizeof block) ? to - static_cast<long long>(sizeof block) : 0;
+        long long from =
+            to > static_cast<long long>(sizeof block) ? to - static_cast<long long>(sizeof block) : 0;
         size_t count = static_cast<size_t>(to - from);
         if (std::fseek(s->file, static_cast<long>(from), SEEK_SET) != 0 ||
             std::fread(block, 1, count, s->file) != count) {
@@ -445,12 +450,12 @@ bool TruncateStream(TextStream* s, long long length) {
     if (!s->writable || length < 0) return false;
     long long size = StreamSize(s);
     if (size < 0) return false;
-    if (length >= size) return true;   // never longer, never a hole
+    if (length >= size) return true;  // never longer, never a hole
 #if defined(_WIN32)
     bool ok = _chsize(_fileno(s->file), static_cast<long>(length)) == 0;
 #else
     bool ok = ftruncate(fileno(s->file), static_cast<off_t>(length)) == 0;
 #endif
-    s->direction = Direction::kNone;   // what was read ahead is read again, or is gone
+    s->direction = Direction::kNone;  // what was read ahead is read again, or is gone
     return ok;
 }

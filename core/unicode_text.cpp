@@ -9,10 +9,9 @@ namespace {
 // five unassigned bytes, which Windows maps to the C1 controls of their own
 // number, are taken back the same way below).
 constexpr uint16_t kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 constexpr unsigned char kUnknown = '?';
@@ -96,7 +95,7 @@ void FeedDetection(EncodingDetector* d, const unsigned char* bytes, size_t count
         unsigned char c = bytes[i];
         if (d->seen < sizeof d->first) d->first[d->seen] = c;
         d->seen++;
-        if (!d->valid) continue;   // still counting the first bytes
+        if (!d->valid) continue;  // still counting the first bytes
         if (d->needed > 0) {
             if (c < d->low || c > d->high) {
                 d->valid = false;
@@ -159,7 +158,7 @@ size_t DecodeCharacter(TextEncoding encoding, const unsigned char* bytes, size_t
                        uint32_t* code) {
     if (count == 0) return 0;
     int length = encoding == TextEncoding::kUtf8 ? Utf8Sequence(bytes, count, code)
-                                                  : Utf16Sequence(bytes, count, encoding, code);
+                                                 : Utf16Sequence(bytes, count, encoding, code);
     if (length < 0 && !final) return 0;
     if (length <= 0) {
         // An invalid sequence, or one the end of the file cut: one '?' for

@@ -14,12 +14,12 @@ enum class TextEncoding { kCp1252, kUtf8, kUtf16Le, kUtf16Be };
 // Everything else is cp1252, as the program has always read it.
 struct EncodingDetector {
     unsigned char first[3];
-    size_t seen;         // bytes fed so far, up to 3 kept in first
-    int needed;          // continuation bytes the current UTF-8 sequence still needs
-    unsigned char low;   // the range its next continuation byte must be in
+    size_t seen;        // bytes fed so far, up to 3 kept in first
+    int needed;         // continuation bytes the current UTF-8 sequence still needs
+    unsigned char low;  // the range its next continuation byte must be in
     unsigned char high;
-    bool valid;          // valid UTF-8 so far
-    bool multiByte;      // at least one multi-byte sequence so far
+    bool valid;      // valid UTF-8 so far
+    bool multiByte;  // at least one multi-byte sequence so far
 };
 
 void StartDetection(EncodingDetector* detector);

@@ -5,9 +5,7 @@
 
 namespace {
 
-int32_t AtLeastOne(int64_t value) {
-    return value < 1 ? 1 : static_cast<int32_t>(value);
-}
+int32_t AtLeastOne(int64_t value) { return value < 1 ? 1 : static_cast<int32_t>(value); }
 
 }  // namespace
 

@@ -68,11 +68,16 @@ Clash ClashForLyrics(const char* path) {
 
 const char* ClashText(Clash clash) {
     switch (clash) {
-    case Clash::kLyrics: return kTextIsLyricsFile;
-    case Clash::kClickLog: return kTextIsClickLog;
-    case Clash::kSubtitle: return kTextIsSubtitleFile;
-    case Clash::kVideo: return kTextIsVideo;
-    case Clash::kNone: break;
+    case Clash::kLyrics:
+        return kTextIsLyricsFile;
+    case Clash::kClickLog:
+        return kTextIsClickLog;
+    case Clash::kSubtitle:
+        return kTextIsSubtitleFile;
+    case Clash::kVideo:
+        return kTextIsVideo;
+    case Clash::kNone:
+        break;
     }
     return "";
 }

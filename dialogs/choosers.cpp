@@ -26,7 +26,7 @@ bool ChooseUntilPicked(HWND owner, const char* filter, wchar_t* buffer, char* pa
         case Pick::kPicked:
             return true;
         case Pick::kCancelled:
-        case Pick::kRefused:   // said so; the user picks again
+        case Pick::kRefused:  // said so; the user picks again
             continue;
         case Pick::kBroken:
             return false;
@@ -44,7 +44,8 @@ LRESULT CALLBACK CheckedChooserProc(HWND dialog, UINT message, WPARAM wParam, LP
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
         HWND typed = GetDlgItem(dialog, cmb13);
         if (typed == nullptr) typed = GetDlgItem(dialog, edt1);
-        if (typed != nullptr && SendMessageW(typed, WM_GETTEXTLENGTH, 0, 0) >= static_cast<LRESULT>(kPathSize)) {
+        if (typed != nullptr &&
+            SendMessageW(typed, WM_GETTEXTLENGTH, 0, 0) >= static_cast<LRESULT>(kPathSize)) {
             ShowMessageBox(dialog, kTextPathTooLong, kCaptionError);
             return 0;
         }
@@ -56,8 +57,8 @@ LRESULT CALLBACK CheckedChooserProc(HWND dialog, UINT message, WPARAM wParam, LP
 // check in front of the chooser's procedure.
 UINT_PTR CALLBACK ChooserHook(HWND hook, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
-        chooserProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            GetParent(hook), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckedChooserProc)));
+        chooserProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(GetParent(hook), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckedChooserProc)));
     }
     return 0;
 }

@@ -33,7 +33,7 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         auto* request = reinterpret_cast<FileNameRequest*>(lParam);
         SetWindowTextW(dialog, Widen(TitleOf(request->target)).c_str());
         SetDlgItemTextW(dialog, IDC_FILE_NAME, Widen(PathOf(request->target)).c_str());
-        return TRUE;   // the focus goes to the first tab stop, OK
+        return TRUE;  // the focus goes to the first tab stop, OK
     }
     case WM_COMMAND: {
         auto* request = reinterpret_cast<FileNameRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -46,7 +46,7 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         default:
-            return TRUE;   // the edit field's notifications
+            return TRUE;  // the edit field's notifications
         }
     }
     default:
@@ -58,10 +58,9 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
     FileNameRequest request = {target, {}};
-    INT_PTR result = DialogBoxParamW(static_cast<HINSTANCE>(app.instance),
-                                     MAKEINTRESOURCEW(IDD_FILE_NAME), owner, FileNameDialogProc,
-                                     reinterpret_cast<LPARAM>(&request));
-    if (result != IDOK) return result;   // Cancel changes no name and no stream
+    INT_PTR result = DialogBoxParamW(static_cast<HINSTANCE>(app.instance), MAKEINTRESOURCEW(IDD_FILE_NAME),
+                                     owner, FileNameDialogProc, reinterpret_cast<LPARAM>(&request));
+    if (result != IDOK) return result;  // Cancel changes no name and no stream
     // A name that cannot be had exactly would be another file: refused, the
     // old name kept.
     char typed[kPathSize];

@@ -45,11 +45,12 @@ void AppendAssText(std::string* out, const KaraokeLine& line, const char* text, 
 void WriteAssHeader(TextStream* out, const VideoTiming& video) {
     // UTF-8 with its byte order mark, as Aegisub writes it, so that no
     // editor has to guess the encoding.
-    std::string header = "\xEF\xBB\xBF[Script Info]\n"
-                         "; Karaoke timed with Zarbel\n"
-                         "ScriptType: v4.00+\n"
-                         "WrapStyle: 0\n"
-                         "ScaledBorderAndShadow: yes\n";
+    std::string header =
+        "\xEF\xBB\xBF[Script Info]\n"
+        "; Karaoke timed with Zarbel\n"
+        "ScriptType: v4.00+\n"
+        "WrapStyle: 0\n"
+        "ScaledBorderAndShadow: yes\n";
     uint32_t playResY = kDefaultPlayResY;
     if (video.width > 0 && video.height > 0) {
         header += "PlayResX: " + std::to_string(video.width) + "\n";
@@ -63,21 +64,22 @@ void WriteAssHeader(TextStream* out, const VideoTiming& video) {
     uint32_t marginV = playResY / 24;
     // Unsung syllables white, sung ones filled in red (&HAABBGGRR), as the
     // program's own strip shows the syllable being sung; a black outline.
-    header += "\n[V4+ Styles]\n"
-              "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
-              "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
-              "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
-              "Style: Karaoke,Arial," + std::to_string(fontSize) +
-              ",&H000000FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1," +
-              std::to_string(outline) + ",0,2,10,10," + std::to_string(marginV) + ",1\n"
-              "\n[Events]\n"
-              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    header +=
+        "\n[V4+ Styles]\n"
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+        "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+        "Style: Karaoke,Arial," +
+        std::to_string(fontSize) + ",&H000000FF,&H00FFFFFF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1," +
+        std::to_string(outline) + ",0,2,10,10," + std::to_string(marginV) +
+        ",1\n"
+        "\n[Events]\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
     WriteText(out, header.c_str());
 }
 
 void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
-    std::string text = "Dialogue: 0," + AssTime(line.start) + "," + AssTime(line.end) +
-                       ",Karaoke,,0,0,0,,";
+    std::string text = "Dialogue: 0," + AssTime(line.start) + "," + AssTime(line.end) + ",Karaoke,,0,0,0,,";
     // Text outside syllables and row breaks wait for the next {\k}, which
     // starts at the time reached so far.
     int64_t time = line.start;

@@ -32,17 +32,19 @@ bool SameIgnoringCase(const char* a, const char* b) {
 
 int64_t UnitsOf(SubtitleFormat format) {
     switch (format) {
-    case SubtitleFormat::kSrt: return kSrtUnits;
-    case SubtitleFormat::kLrc: return kLrcUnits;
-    default:                   return kAssUnits;
+    case SubtitleFormat::kSrt:
+        return kSrtUnits;
+    case SubtitleFormat::kLrc:
+        return kLrcUnits;
+    default:
+        return kAssUnits;
     }
 }
 
 // The characters of the lyrics file for this line, when it has its own and
 // they are this line's (one for each byte, each the character of that byte
 // or one that cp1252 cannot hold); nullptr otherwise.
-const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, bool open,
-                             uint32_t* codes) {
+const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, bool open, uint32_t* codes) {
     if (!open) return nullptr;
     size_t count = ReadLyricsCharacters(file, codes, kLineSize - 1);
     if (count != spans.length) return nullptr;
@@ -78,9 +80,8 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
     return false;
 }
 
-void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video,
-                 TextStream* lyrics, const char* lyricsPath, TextStream* clicks, int32_t offset,
-                 OwnerWindow owner) {
+void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
+                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
@@ -100,10 +101,17 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
         const uint32_t* characters = CharactersOf(spans, &file, open, codes);
         if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
         switch (format) {
-        case SubtitleFormat::kAss: WriteAssEvent(out, line); break;
-        case SubtitleFormat::kSrt: WriteSrtCue(out, line, ++cues); break;
-        case SubtitleFormat::kLrc: WriteLrcLine(out, line, &lrc); break;
-        case SubtitleFormat::kFrames: break;
+        case SubtitleFormat::kAss:
+            WriteAssEvent(out, line);
+            break;
+        case SubtitleFormat::kSrt:
+            WriteSrtCue(out, line, ++cues);
+            break;
+        case SubtitleFormat::kLrc:
+            WriteLrcLine(out, line, &lrc);
+            break;
+        case SubtitleFormat::kFrames:
+            break;
         }
     }
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);

@@ -20,6 +20,5 @@ bool ParseFormatName(const char* name, SubtitleFormat* format);
 // read once; the mismatch messages are the line pass's.  video's rate must be
 // usable.  lyricsPath names the lyrics stream's file, whose own characters
 // are written where it is UTF-8 or UTF-16 ("" for none).
-void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video,
-                 TextStream* lyrics, const char* lyricsPath, TextStream* clicks, int32_t offset,
-                 OwnerWindow owner);
+void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
+                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner);

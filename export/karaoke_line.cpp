@@ -5,8 +5,7 @@
 
 #include "core/unicode_text.h"
 
-bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base,
-                     KaraokeLine* line) {
+bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line) {
     line->text = spans.text;
     line->codes = codes;
     line->start = FrameTime(base, spans.start);
@@ -18,9 +17,9 @@ bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBa
 
     const char* text = spans.text;
     size_t shown = spans.shown;
-    if (shown > 0 && text[shown - 1] == '\n') --shown;   // the line break is no row
+    if (shown > 0 && text[shown - 1] == '\n') --shown;  // the line break is no row
     size_t syllable = 0;
-    KaraokePiece* piece = nullptr;   // the piece that the next plain byte goes to
+    KaraokePiece* piece = nullptr;  // the piece that the next plain byte goes to
     for (size_t i = 0; i < shown; ++i) {
         char c = text[i];
         if (c == '|') {

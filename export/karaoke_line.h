@@ -35,8 +35,7 @@ struct KaraokeLine {
 
 // False when the line gives no event: its entry does not end after it starts
 // (readers drop such a cue).  codes as in KaraokeLine.
-bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base,
-                     KaraokeLine* line);
+bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line);
 
 // Text of the line for a reader: UTF-8, each character below 0x20 (a lone CR,
 // a tab) as a space, since none of the formats has a use for them in a row.

@@ -45,8 +45,7 @@ bool OpenLyricsCharacters(const char* path, LyricsCharacters* r) {
         FeedDetection(&detector, r->bytes, got);
     size_t mark = 0;
     r->encoding = FinishDetection(&detector, &mark);
-    if (r->encoding == TextEncoding::kCp1252 ||
-        std::fseek(r->file, static_cast<long>(mark), SEEK_SET) != 0) {
+    if (r->encoding == TextEncoding::kCp1252 || std::fseek(r->file, static_cast<long>(mark), SEEK_SET) != 0) {
         CloseLyricsCharacters(r);
         return false;
     }

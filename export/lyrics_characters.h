@@ -15,9 +15,9 @@ struct LyricsCharacters {
     unsigned char bytes[4096];
     size_t start;
     size_t end;
-    bool fileEnd;     // nothing more to read from the file
-    bool ended;       // 0x1A: the end until the file is read again
-    bool hasAhead;    // a character read after a CR that was no LF
+    bool fileEnd;   // nothing more to read from the file
+    bool ended;     // 0x1A: the end until the file is read again
+    bool hasAhead;  // a character read after a CR that was no LF
     uint32_t ahead;
 };
 

@@ -11,16 +11,16 @@ namespace {
 std::string SrtTime(int64_t milliseconds) {
     char text[40];
     std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d,%03d", milliseconds / 3600000,
-                  static_cast<int>(milliseconds / 60000 % 60),
-                  static_cast<int>(milliseconds / 1000 % 60), static_cast<int>(milliseconds % 1000));
+                  static_cast<int>(milliseconds / 60000 % 60), static_cast<int>(milliseconds / 1000 % 60),
+                  static_cast<int>(milliseconds % 1000));
     return text;
 }
 
 }  // namespace
 
 void WriteSrtCue(TextStream* out, const KaraokeLine& line, long number) {
-    std::string text = std::to_string(number) + "\n" + SrtTime(line.start) + " --> " +
-                       SrtTime(line.end) + "\n";
+    std::string text =
+        std::to_string(number) + "\n" + SrtTime(line.start) + " --> " + SrtTime(line.end) + "\n";
     std::string row;
     bool anyRow = false;
     // An empty line ends a cue, so an empty row is left out; a cue with no

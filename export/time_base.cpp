@@ -3,10 +3,10 @@
 
 namespace {
 
-constexpr uint64_t kMaxPart = 0xFFFFFFFFu;      // rate and scale are 32-bit in an AVI header
-constexpr uint64_t kMaxProduct = 1ull << 50;    // keeps remainder * scale * units below 2^63
+constexpr uint64_t kMaxPart = 0xFFFFFFFFu;    // rate and scale are 32-bit in an AVI header
+constexpr uint64_t kMaxProduct = 1ull << 50;  // keeps remainder * scale * units below 2^63
 constexpr uint64_t kMaxFps = 10000;
-constexpr uint64_t kMinFpsDivisor = 100;        // at least 1/100 frame per second
+constexpr uint64_t kMinFpsDivisor = 100;  // at least 1/100 frame per second
 constexpr int kMaxDecimals = 6;
 
 uint64_t Gcd(uint64_t a, uint64_t b) {

@@ -126,8 +126,7 @@ void WriteSyllableEntriesOf(TextStream* out, const LineSpans& line) {
         const size_t segmentAt = static_cast<size_t>(segment - line.text);
         const size_t stopAt = static_cast<size_t>(stop - line.text);
         size_t segmentMarks = 0;
-        while (syllable + segmentMarks < line.syllableCount &&
-               line.marks[syllable + segmentMarks] < stopAt)
+        while (syllable + segmentMarks < line.syllableCount && line.marks[syllable + segmentMarks] < stopAt)
             ++segmentMarks;
         size_t width = stopAt - segmentAt - segmentMarks;
         // The line break that ends the lyrics line is no display character.
@@ -194,8 +193,7 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
         WriteLineEntries(out, app.lyrics, app.clickLog, app.lagOffset, owner);
         WriteSyllableEntries(out, app.lyrics, app.clickLog, app.lagOffset);
     } else {
-        WriteExport(out, format, app.video, app.lyrics, app.lyricsPath, app.clickLog, app.lagOffset,
-                    owner);
+        WriteExport(out, format, app.video, app.lyrics, app.lyricsPath, app.clickLog, app.lagOffset, owner);
     }
     if (CommitReplacement(out, &replacement)) return true;
     // A full disk, say: the previous subtitle file is still there.

@@ -10,17 +10,17 @@
 namespace {
 
 // The constants of the line pass.
-constexpr int32_t kFirstLead = 100;         // the first line starts this long before its press
+constexpr int32_t kFirstLead = 100;  // the first line starts this long before its press
 constexpr int32_t kEndBeforeFirstLine = 100000;
-constexpr int64_t kCloseGap = 4;            // a gap below this closes the line up to the next press
-constexpr int64_t kTinyGap = 1;             // gaps above these bounds pick the rule
+constexpr int64_t kCloseGap = 4;  // a gap below this closes the line up to the next press
+constexpr int64_t kTinyGap = 1;   // gaps above these bounds pick the rule
 constexpr int64_t kShortGap = 16;
 constexpr int64_t kMediumGap = 65;
 constexpr int64_t kLongGap = 390;
-constexpr int32_t kTinyExtension = 1;       // end extensions
+constexpr int32_t kTinyExtension = 1;  // end extensions
 constexpr int32_t kShortExtension = 15;
 constexpr int32_t kLongExtension = 30;
-constexpr int32_t kMediumLead = 50;         // start leads of the next line
+constexpr int32_t kMediumLead = 50;  // start leads of the next line
 constexpr int32_t kLongLead = 100;
 
 // The syllable pass: a gap of 1 to 3 frames is closed up.
@@ -79,7 +79,7 @@ void ParseClick(SpanReader* r) {
             continue;
         }
         release = ParseIntEnd(token, &p);
-        --p;   // the byte after the number is looked at next
+        --p;  // the byte after the number is looked at next
     }
     r->press = Shifted(r, press);
     r->release = Shifted(r, release);
@@ -143,8 +143,8 @@ void EndCheck(SpanReader* r) {
 
 }  // namespace
 
-void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds,
-                int32_t offset, OwnerWindow owner) {
+void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset,
+                OwnerWindow owner) {
     r->lyrics = lyrics;
     r->clicks = clicks;
     r->owner = owner;

@@ -17,12 +17,12 @@ enum class SpanKinds { kLines, kSyllables, kBoth };
 
 struct SyllableSpan {
     int32_t start;
-    int32_t end;    // the small-gap rule applied
+    int32_t end;  // the small-gap rule applied
 };
 
 // One lyrics line (or a piece of at most 1023 bytes of a longer one).
 struct LineSpans {
-    char text[kLineSize];   // as read: marks, '|' and its line break included
+    char text[kLineSize];  // as read: marks, '|' and its line break included
     size_t length;
     // The line entry: its span, and the bytes of text it shows (all, or those
     // before a mark that found no click).  Lines and kBoth only.
@@ -44,7 +44,7 @@ struct SpanReader {
     TextStream* clicks;
     OwnerWindow owner;
     SpanKinds kinds;
-    int32_t offset;           // frames added to every press and release read
+    int32_t offset;  // frames added to every press and release read
     bool finished;
     // The current click, kept as its record; its numbers are read from it
     // only where they count.
@@ -58,8 +58,8 @@ struct SpanReader {
 };
 
 // Reads the first click record (both streams are expected at their starts).
-void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds,
-                int32_t offset, OwnerWindow owner);
+void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset,
+                OwnerWindow owner);
 // Reads and times the next lyrics line.  False at the end of the lyrics (a
 // last line without a line break is not timed), after the line pass's end
 // check when the reading includes the lines.

@@ -12,13 +12,13 @@
 #define IDM_GENERATE_FROM 40009
 
 // Dialog templates.
-#define IDD_ABOUT         102
-#define IDD_FILE_NAME     103
-#define IDD_HIDDEN        106
+#define IDD_ABOUT     102
+#define IDD_FILE_NAME 103
+#define IDD_HIDDEN    106
 
 // Icon group.
-#define IDI_ZARBEL        105
+#define IDI_ZARBEL 105
 
 // Controls.
-#define IDC_FILE_NAME     1000
-#define IDC_STATIC_TEXT   -1
+#define IDC_FILE_NAME   1000
+#define IDC_STATIC_TEXT -1

@@ -56,17 +56,34 @@ void HandleCommand(HWND window, int id) {
         return;
     }
     switch (id) {
-    case IDM_QUIT:          ShutDown(); break;
-    case IDM_ABOUT:         ShowAboutBox(window); break;
-    case IDM_RESTART:       Restart(window); break;
+    case IDM_QUIT:
+        ShutDown();
+        break;
+    case IDM_ABOUT:
+        ShowAboutBox(window);
+        break;
+    case IDM_RESTART:
+        Restart(window);
+        break;
     // The strip and the cursor stay: the new file's lines follow the
     // segments left in the current line.
-    case IDM_LYRICS_FILE:   ChooseLyricsFile(window); break;
-    case IDM_SUBTITLE_FILE: FileNameDialog(window, FileNameTarget::kSubtitleFile); break;
-    case IDM_CLICKLOG_FILE: FileNameDialog(window, FileNameTarget::kClickLog); break;
-    case IDM_GENERATE:      GenerateGuarded(window); break;
-    case IDM_GENERATE_FROM: GenerateFromChosenLog(window); break;
-    default:                break;
+    case IDM_LYRICS_FILE:
+        ChooseLyricsFile(window);
+        break;
+    case IDM_SUBTITLE_FILE:
+        FileNameDialog(window, FileNameTarget::kSubtitleFile);
+        break;
+    case IDM_CLICKLOG_FILE:
+        FileNameDialog(window, FileNameTarget::kClickLog);
+        break;
+    case IDM_GENERATE:
+        GenerateGuarded(window);
+        break;
+    case IDM_GENERATE_FROM:
+        GenerateFromChosenLog(window);
+        break;
+    default:
+        break;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-
 #include "core/app_state.h"
 #include "core/avi_header.h"
 #include "core/messages.h"
@@ -19,8 +18,7 @@ namespace {
 
 // Visible child, no open command, no error dialogs of its own, size
 // notifications to the parent; playbar and menu shown.
-constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG |
-                             MCIWNDF_NOTIFYSIZE;
+constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG | MCIWNDF_NOTIFYSIZE;
 
 wchar_t videoChooserBuffer[kPathSize];
 // The pick, as every name the program keeps.
@@ -34,9 +32,7 @@ constexpr int32_t kDefaultVideoHeight = 240;
 constexpr LONG kStripOffset = 26;
 constexpr LONG kStripRoom = 65;
 
-HWND Pane() {
-    return static_cast<HWND>(app.videoPane);
-}
+HWND Pane() { return static_cast<HWND>(app.videoPane); }
 
 // The work area of the screen the window is on: the screen less its task bars.
 RECT WorkArea(HWND mainWindow) {
@@ -113,7 +109,8 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     app.stripY = r.bottom + kStripOffset;
     r.bottom += kStripRoom;
-    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
+                 SWP_SHOWWINDOW);
 }
 
 bool ChooseVideo(HWND mainWindow) {
@@ -162,6 +159,4 @@ int OpenVideo(HWND mainWindow) {
     return 0;
 }
 
-int32_t CurrentFrame() {
-    return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0));
-}
+int32_t CurrentFrame() { return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0)); }

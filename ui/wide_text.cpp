@@ -15,9 +15,7 @@ std::wstring Widen(const char* text, size_t count) {
     return wide;
 }
 
-std::wstring Widen(const char* text) {
-    return Widen(text, std::strlen(text));
-}
+std::wstring Widen(const char* text) { return Widen(text, std::strlen(text)); }
 
 NameCheck NameFromWide(const wchar_t* wide, char* name, size_t size) {
     size_t length = 0;

@@ -29,9 +29,7 @@ std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
     return _wfopen(Widen(path).c_str(), Widen(binaryMode).c_str());
 }
 
-bool RemoveNamedFile(const char* path) {
-    return _wremove(Widen(path).c_str()) == 0;
-}
+bool RemoveNamedFile(const char* path) { return _wremove(Widen(path).c_str()) == 0; }
 
 FileKind KindOfFile(const char* path) {
     // Devices are behind every folder, whether or not the system's
@@ -48,8 +46,9 @@ FileKind KindOfFile(const char* path) {
 bool IdentifyPath(const char* path, FileIdentity* identity) {
     // No access asked, every sharing allowed: only the file's information is
     // read, and a file another program holds open is looked at all the same.
-    HANDLE handle = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     bool ok = IdentityOfHandle(handle, identity);
     CloseHandle(handle);
@@ -73,8 +72,9 @@ bool CurrentFolder(char* folder, size_t size) {
 void ResolvedPath(const char* path, char* resolved, size_t size) {
     std::snprintf(resolved, size, "%s", path);
     if (IsDeviceName(path, PathStyle::kWindows)) return;
-    HANDLE handle = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return;
     wchar_t wide[1024];
     DWORD length = GetFinalPathNameByHandleW(handle, wide, 1024, FILE_NAME_NORMALIZED);
@@ -94,7 +94,8 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
 }
 
 bool PutFileInPlace(const char* from, const char* to) {
-    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool SyncOpenFile(std::FILE* file) {

@@ -33,7 +33,8 @@ bool IsUnicodeFile(const std::wstring& file) {
     unsigned char start[3] = {};
     size_t n = std::fread(start, 1, sizeof start, f);
     std::fclose(f);
-    if (n >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) return true;
+    if (n >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+        return true;
     return n == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF;
 }
 
@@ -82,8 +83,8 @@ void ShowMessage(OwnerWindow owner, const char* text, const char* caption) {
     ShowMessageBox(static_cast<HWND>(owner), text, caption);
 }
 
-bool ReadIniString(const char* section, const char* key, const char* fallback,
-                   char* dest, size_t size, const char* file) {
+bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest, size_t size,
+                   const char* file) {
     std::wstring wideFile = Widen(file);
     // Room beyond the field, so that a value too long for it is seen whole.
     wchar_t value[1024] = {};
@@ -94,7 +95,8 @@ bool ReadIniString(const char* section, const char* key, const char* fallback,
         return exact;
     };
     if (std::wstring(value) == kMissing) return useFallback(true);
-    if (IsUnicodeFile(wideFile)) return NameFromWide(value, dest, size) == NameCheck::kExact || useFallback(false);
+    if (IsUnicodeFile(wideFile))
+        return NameFromWide(value, dest, size) == NameCheck::kExact || useFallback(false);
 
     // 8-bit text, cp1252 by definition: its own bytes, as the system's code
     // page read them.  Under a two-byte code page they are not had back.
@@ -115,8 +117,7 @@ bool ReadIniString(const char* section, const char* key, const char* fallback,
     return true;
 }
 
-void WriteIniString(const char* section, const char* key, const char* value,
-                    const char* file) {
+void WriteIniString(const char* section, const char* key, const char* value, const char* file) {
     std::wstring wideFile = Widen(file);
     std::wstring wideValue = Widen(value);
     if (!IsUnicodeFile(wideFile)) {
@@ -129,7 +130,8 @@ void WriteIniString(const char* section, const char* key, const char* value,
             MakeUnicodeFile(wideFile);
         }
     }
-    WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), wideValue.c_str(), wideFile.c_str());
+    WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), wideValue.c_str(),
+                               wideFile.c_str());
 }
 
 const char* ProcessCommandLine() {
@@ -149,6 +151,4 @@ bool ProgramFilePath(char* path, size_t size) {
     return true;
 }
 
-[[noreturn]] void ExitProgram(int code) {
-    std::exit(code);
-}
+[[noreturn]] void ExitProgram(int code) { std::exit(code); }

@@ -46,17 +46,17 @@ constexpr LPARAM kSlowSpeed = 500;
 
 // What the helping keeps between two messages; there is one pane.
 struct Playbar {
-    WNDPROC wineProc;         // the pane's own procedure, called for the rest
+    WNDPROC wineProc;  // the pane's own procedure, called for the rest
     WNDPROC wineTrackbarProc;
-    bool tracking;            // the user is moving the trackbar
+    bool tracking;  // the user is moving the trackbar
     bool playedBeforeTrack;
-    bool movingThumb;         // the thumb is being moved from here
+    bool movingThumb;  // the thumb is being moved from here
 
     // Wine's player cannot change its speed, so slow motion steps through the
     // frames at half the video's rate, without sound, while the user has it on.
-    bool slowMotion;          // chosen in the Menu
-    bool slowPlaying;         // stepping now
-    UINT slowStepMs;          // two frame times; 0 when the frame rate is unknown
+    bool slowMotion;   // chosen in the Menu
+    bool slowPlaying;  // stepping now
+    UINT slowStepMs;   // two frame times; 0 when the frame rate is unknown
 
     // Wine's player decodes only the frame a seek asks for, over whatever
     // picture it showed last: after a seek to a frame that is not a key
@@ -70,9 +70,7 @@ LRESULT Send(HWND pane, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return CallWindowProcW(playbar.wineProc, pane, message, wParam, lParam);
 }
 
-LRESULT Mode(HWND pane) {
-    return Send(pane, MCIWNDM_GETMODEA);
-}
+LRESULT Mode(HWND pane) { return Send(pane, MCIWNDM_GETMODEA); }
 
 void StopSlow(HWND pane) {
     if (!playbar.slowPlaying) return;
@@ -97,7 +95,8 @@ void Play(HWND pane) {
         return;
     }
     // A video that played to its end stops on its last frame, one before the end.
-    if (Send(pane, MCIWNDM_GETPOSITIONA) + 1 >= Send(pane, MCIWNDM_GETEND)) Send(pane, MCI_SEEK, 0, MCIWND_START);
+    if (Send(pane, MCIWNDM_GETPOSITIONA) + 1 >= Send(pane, MCIWNDM_GETEND))
+        Send(pane, MCI_SEEK, 0, MCIWND_START);
     if (playbar.slowMotion)
         StartSlow(pane);
     else
@@ -234,8 +233,10 @@ void ShowPlaybarMenu(HWND pane) {
     bool slow = speed > 0 ? speed == kSlowSpeed : playbar.slowMotion;
     if (speed > 0 || playbar.slowStepMs > 0) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed, Widen(kItemTextNormalSpeed).c_str());
-        AppendMenuW(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed, Widen(kItemTextSlowSpeed).c_str());
+        AppendMenuW(menu, MF_STRING | (slow ? 0 : MF_CHECKED), kItemNormalSpeed,
+                    Widen(kItemTextNormalSpeed).c_str());
+        AppendMenuW(menu, MF_STRING | (slow ? MF_CHECKED : 0), kItemSlowSpeed,
+                    Widen(kItemTextSlowSpeed).c_str());
     }
     RECT button = {};
     GetWindowRect(GetDlgItem(pane, kMenuButton), &button);

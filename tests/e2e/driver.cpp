@@ -34,8 +34,8 @@ std::string ClassOf(HWND window) {
 std::string TextOf(HWND window) {
     char text[4096] = {};
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 2000, &result);
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        2000, &result);
     return text;
 }
 
@@ -63,9 +63,7 @@ std::wstring WideArg(int index) {
 }
 
 // Control ids are shown as signed 16-bit values; the static of a message box is -1.
-int IdOf(HWND window) {
-    return static_cast<short>(GetDlgCtrlID(window));
-}
+int IdOf(HWND window) { return static_cast<short>(GetDlgCtrlID(window)); }
 
 struct Search {
     std::string className;  // empty: any
@@ -120,17 +118,14 @@ HWND WaitTopLevel(const Search& search, DWORD timeoutMs) {
     }
 }
 
-std::string Field(const char* arg) {
-    return std::strcmp(arg, "-") == 0 ? std::string() : std::string(arg);
-}
+std::string Field(const char* arg) { return std::strcmp(arg, "-") == 0 ? std::string() : std::string(arg); }
 
 void PrintWindowLine(HWND window) {
     RECT r = {};
     GetWindowRect(window, &r);
     std::printf("%#llx\t%s\t%s\t%d\t%ld %ld %ld %ld\n",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)),
-                ClassOf(window).c_str(), TextOf(window).c_str(), IsWindowVisible(window) ? 1 : 0,
-                r.left, r.top, r.right, r.bottom);
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), ClassOf(window).c_str(),
+                TextOf(window).c_str(), IsWindowVisible(window) ? 1 : 0, r.left, r.top, r.right, r.bottom);
 }
 
 // Sends a message whose lParam points at a RECT, in the window's own process.
@@ -143,8 +138,8 @@ bool RemoteRect(HWND window, UINT message, WPARAM wParam, RECT* out) {
     bool ok = false;
     if (remote != nullptr) {
         DWORD_PTR result = 0;
-        if (SendMessageTimeoutA(window, message, wParam, reinterpret_cast<LPARAM>(remote),
-                                SMTO_ABORTIFHUNG, 2000, &result)) {
+        if (SendMessageTimeoutA(window, message, wParam, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                                2000, &result)) {
             SIZE_T read = 0;
             ok = ReadProcessMemory(process, remote, out, sizeof(RECT), &read) && read == sizeof(RECT);
         }
@@ -160,9 +155,7 @@ void PrintHandle(HWND window) {
     std::printf("%#llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
 }
 
-DWORD Milliseconds(const char* text) {
-    return std::strtoul(text, nullptr, 0);
-}
+DWORD Milliseconds(const char* text) { return std::strtoul(text, nullptr, 0); }
 
 int Wait(char** arg) {
     Search s;
@@ -228,8 +221,8 @@ int Children(char** arg) {
             GetWindowRect(child, &r);
             std::printf("%#llx\t%s\t%d\t%s\t%ld %ld %ld %ld\tparent %#llx\t%d\n",
                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(child)),
-                        ClassOf(child).c_str(), IdOf(child), TextOf(child).c_str(), r.left, r.top,
-                        r.right, r.bottom,
+                        ClassOf(child).c_str(), IdOf(child), TextOf(child).c_str(), r.left, r.top, r.right,
+                        r.bottom,
                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetParent(child))),
                         IsWindowVisible(child) ? 1 : 0);
             return TRUE;
@@ -360,8 +353,8 @@ int SetText(char** arg) {
     if (control == nullptr) return 1;
     std::wstring text = WideArg(2);
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
-                        &result);
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        2000, &result);
     return 0;
 }
 int PostCommand(char** arg) {
@@ -399,7 +392,8 @@ int ShowText(char** arg) {
     size_t begin = (!text.empty() && text[0] == L'&') ? 1 : 0;
     for (;;) {
         size_t end = text.find(L'&', begin);
-        shownPieces.push_back(text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
+        shownPieces.push_back(
+            text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
         if (end == std::wstring::npos) break;
         begin = end + 1;
     }
@@ -409,8 +403,8 @@ int ShowText(char** arg) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = L"ZarbelDriverText";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 600, 600,
-                                  320, 40, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 600,
+                                  600, 320, 40, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (window == nullptr) return 1;
     DWORD start = GetTickCount();
     DWORD duration = std::strtoul(arg[1], nullptr, 0);

@@ -50,9 +50,8 @@ bool LineFits(SubtitleFormat format, const std::string& line, int* srtPart) {
     case SubtitleFormat::kAss:
         // After the header, events only: no text of the lyrics starts a line.
         return StartsWith(line, "Dialogue: 0,") || StartsWith(line, "[") || line.empty() ||
-               StartsWith(line, "\xEF\xBB\xBF[") || StartsWith(line, ";") ||
-               StartsWith(line, "Format: ") || StartsWith(line, "Style: ") ||
-               line.find(": ") != std::string::npos;
+               StartsWith(line, "\xEF\xBB\xBF[") || StartsWith(line, ";") || StartsWith(line, "Format: ") ||
+               StartsWith(line, "Style: ") || line.find(": ") != std::string::npos;
     case SubtitleFormat::kLrc: {
         size_t at = 1;
         return StartsWith(line, "[") && TimeAt(line, &at, ":.", 2) && at < line.size() && line[at] == ']';

@@ -30,8 +30,8 @@ struct Snapshot {
         std::strcpy(segment, app.segment);
     }
     bool Same() const {
-        return hasPending == app.hasPending && cursor == app.cursor && std::strcmp(pending, app.pending) == 0 &&
-               std::strcmp(segment, app.segment) == 0;
+        return hasPending == app.hasPending && cursor == app.cursor &&
+               std::strcmp(pending, app.pending) == 0 && std::strcmp(segment, app.segment) == 0;
     }
 };
 

@@ -84,9 +84,8 @@ struct Input {
 
 // Buffer sizes: the edges (none, one byte), small ones around a CR LF, the
 // program's own (a record, a lyrics line), and one larger than a block.
-constexpr int kSizes[] = {0,   1,   2,    3,    4,    5,    7,    8,    9,     15,     16, 17,
-                          31,  32,  33,   64,   255,  256,  1023, 1024, 4096,  65535,  65536, 65537,
-                          -1,  70000};
+constexpr int kSizes[] = {0,  1,  2,  3,   4,   5,    7,    8,    9,     15,    16,    17, 31,
+                          32, 33, 64, 255, 256, 1023, 1024, 4096, 65535, 65536, 65537, -1, 70000};
 constexpr size_t kSizeCount = sizeof kSizes / sizeof kSizes[0];
 constexpr int kLargest = 70000;
 constexpr char kCanary = '\x5A';
@@ -112,7 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(stream != nullptr, "cannot open the scratch file");
 
     static Model model;
-    if (mode[0] == 'w') model.file.clear(); else model.file = file;
+    if (mode[0] == 'w')
+        model.file.clear();
+    else
+        model.file = file;
     model.writable = mode[0] != 'r';
     model.Rewind();
     Check(IsWritable(stream) == model.writable, "writable differs");
@@ -121,7 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int call = 0; call < 64 && in.size > 0; ++call) {
         const uint8_t op = in.Byte();
         switch (op % 8) {
-        case 0: case 1: case 2: case 3: case 4: {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
             int n = kSizes[(op / 8) % kSizeCount];
             size_t span = static_cast<size_t>(n > 0 ? n : 1);
             std::memset(got.data(), kCanary, span);

@@ -13,8 +13,7 @@
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
 bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
-bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size,
-                   const char*) {
+bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size, const char*) {
     std::snprintf(dest, size, "%s", fallback);
     return true;
 }
@@ -27,8 +26,8 @@ const std::string& ScratchFolder() {
     static const std::string folder = [] {
         // In memory where the system has a memory file system: the targets
         // write their files anew for every input.
-        std::string templ = access("/dev/shm", W_OK) == 0 ? "/dev/shm/zarbel-fuzz-XXXXXX"
-                                                           : "/tmp/zarbel-fuzz-XXXXXX";
+        std::string templ =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm/zarbel-fuzz-XXXXXX" : "/tmp/zarbel-fuzz-XXXXXX";
         const char* made = mkdtemp(&templ[0]);
         if (made == nullptr) std::abort();
         static std::string made_folder = made;

@@ -19,12 +19,11 @@ std::string MakeAvi(uint32_t rate, uint32_t scale, int32_t width, int32_t height
                     const std::string& streamType = "vids") {
     std::string avih = Le32(40000) + std::string(28, '\0') + Le32(static_cast<uint32_t>(width)) +
                        Le32(static_cast<uint32_t>(height)) + std::string(16, '\0');
-    std::string strh = streamType + std::string(16, '\0') + Le32(scale) + Le32(rate) +
+    std::string strh = streamType + std::string(16, '\0') + Le32(scale) + Le32(rate) + std::string(28, '\0');
+    std::string strf = Le32(40) + Le32(static_cast<uint32_t>(width)) + Le32(static_cast<uint32_t>(height)) +
                        std::string(28, '\0');
-    std::string strf = Le32(40) + Le32(static_cast<uint32_t>(width)) +
-                       Le32(static_cast<uint32_t>(height)) + std::string(28, '\0');
-    std::string hdrl = List("hdrl", Chunk("avih", avih) +
-                                        List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
+    std::string hdrl =
+        List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
     std::string body = "AVI " + hdrl + List("movi", "");
     return "RIFF" + Le32(static_cast<uint32_t>(body.size())) + body;
 }
@@ -39,7 +38,7 @@ TEST(AviHeader, FilesMadeByFfmpeg) {
     const struct {
         const char* name;
         const char* rate;
-        const char* codec;   // msvideo1 stores bottom-up, raw RGB top-down
+        const char* codec;  // msvideo1 stores bottom-up, raw RGB top-down
         uint32_t wantRate, wantScale;
     } cases[] = {
         {"25", "25", "-c:v msvideo1 -pix_fmt rgb555le", 25, 1},
@@ -69,7 +68,7 @@ TEST(AviHeader, FilesMadeByFfmpeg) {
         std::string bytes = ReadFileBytes(path);
         size_t movi = bytes.find("movi");
         ASSERT_NE(movi, std::string::npos);
-        size_t headersEnd = bytes.rfind("LIST", movi);   // the movie list starts after the headers
+        size_t headersEnd = bytes.rfind("LIST", movi);  // the movie list starts after the headers
         for (size_t n = 1; n < headersEnd; ++n) {
             AviHeader cut;
             AviStatus status = Parse(bytes.substr(0, n), &cut);
@@ -89,7 +88,7 @@ TEST(AviHeader, SoundOnlyAndForeignFiles) {
     std::string dir = ResetTestFrontEnd();
     AviHeader h;
     EXPECT_EQ(ReadAviHeader((dir + "absent.avi").c_str(), &h), AviStatus::kUnreadable);
-    EXPECT_EQ(ReadAviHeader(dir.c_str(), &h), AviStatus::kUnreadable);   // a folder
+    EXPECT_EQ(ReadAviHeader(dir.c_str(), &h), AviStatus::kUnreadable);  // a folder
     const struct {
         const char* name;
         std::string bytes;
@@ -117,7 +116,7 @@ TEST(AviHeader, SoundOnlyAndForeignFiles) {
         EXPECT_EQ(ReadAviHeader((dir + "file.avi").c_str(), &h), c.status);
     }
     EXPECT_EQ(Parse(MakeAvi(44100, 1, 0, 0, "auds"), &h), AviStatus::kNoVideo);
-    EXPECT_TRUE(h.isAvi);   // the Wine helpers refuse such a file
+    EXPECT_TRUE(h.isAvi);  // the Wine helpers refuse such a file
     EXPECT_FALSE(h.hasVideo);
     // A top-down picture's height, the most negative one included.
     EXPECT_EQ(Parse(MakeAvi(25, 1, 32, -16), &h), AviStatus::kRead);

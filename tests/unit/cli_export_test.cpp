@@ -44,7 +44,8 @@ TEST(CliExport, FormatsByNameAndByOption) {
         {"--format srt --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.txt'", "song.txt", "1\r\n00:00:00,000"},
         {"--format frames '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "{0}{135}Le soleil\r\n"},
         {"--offset 0 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{135}Le soleil\r\n"},
-        {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc", "[00:00.00]<00:02.20>Le "},
+        {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
+         "[00:00.00]<00:02.20>Le "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -64,7 +65,7 @@ TEST(CliExport, FormatsByNameAndByOption) {
     f.Run("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     std::string ass = ReadFileBytes(f.dir + "song.ass");
     EXPECT_EQ(ass.substr(ass.find("Dialogue: ")), kExampleDialogues);
-    EXPECT_EQ(ass.find("PlayResX"), std::string::npos);   // --fps gives no size
+    EXPECT_EQ(ass.find("PlayResX"), std::string::npos);  // --fps gives no size
 }
 
 TEST(CliExport, UsageErrorsNameWhatIsWrong) {
@@ -104,9 +105,11 @@ TEST(CliExport, VideoGivesRateAndSize) {
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ffmpeg is not installed: no AVI file to read";
     Folder f;
-    CommandResult avi = RunCommand(f.dir, "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
-                                          "testsrc=size=320x240:rate=25 -t 1 -c:v msvideo1 "
-                                          "-pix_fmt rgb555le " + Quote(f.dir + "song.avi"));
+    CommandResult avi = RunCommand(f.dir,
+                                   "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                                   "testsrc=size=320x240:rate=25 -t 1 -c:v msvideo1 "
+                                   "-pix_fmt rgb555le " +
+                                       Quote(f.dir + "song.avi"));
     ASSERT_EQ(avi.code, 0) << avi.err;
     CommandResult r = f.Run("--video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     EXPECT_EQ(r.code, 0) << r.err;

@@ -31,8 +31,8 @@ std::string ExampleFolder() {
 
 TEST(Cli, WorkedExample) {
     std::string dir = ExampleFolder();
-    CommandResult r = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
-                               Quote(dir + "out.sub"));
+    CommandResult r =
+        RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " + Quote(dir + "out.sub"));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
@@ -71,22 +71,44 @@ TEST(Cli, ExitCodesAndMessages) {
         {"no argument", {}, 2, "usage: zarbel-gen [--format frames|ass|srt|lrc]"},
         {"two arguments", {lyrics, clicks}, 2, "usage: zarbel-gen"},
         {"four arguments", {lyrics, clicks, out, "x"}, 2, "usage: zarbel-gen"},
-        {"missing lyrics", {dir + "none.txt", clicks, out}, 2,
+        {"missing lyrics",
+         {dir + "none.txt", clicks, out},
+         2,
          "zarbel-gen: cannot read the lyrics file '" + dir + "none.txt'\n"},
-        {"lyrics is a folder", {dir, clicks, out}, 2, "zarbel-gen: cannot read the lyrics file '" + dir + "'\n"},
-        {"missing click log", {lyrics, dir + "none.frm", out}, 2,
+        {"lyrics is a folder",
+         {dir, clicks, out},
+         2,
+         "zarbel-gen: cannot read the lyrics file '" + dir + "'\n"},
+        {"missing click log",
+         {lyrics, dir + "none.frm", out},
+         2,
          "zarbel-gen: cannot read the click log '" + dir + "none.frm'\n"},
-        {"click log is a folder", {lyrics, dir, out}, 2, "zarbel-gen: cannot read the click log '" + dir + "'\n"},
-        {"output in a missing folder", {lyrics, clicks, dir + "missing/out.sub"}, 1,
+        {"click log is a folder",
+         {lyrics, dir, out},
+         2,
+         "zarbel-gen: cannot read the click log '" + dir + "'\n"},
+        {"output in a missing folder",
+         {lyrics, clicks, dir + "missing/out.sub"},
+         1,
          // cp1252's "é" comes out as UTF-8.
-         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"
-         "zarbel-gen: cannot write '" + dir + "missing/out.sub'\n"},
-        {"output is a folder", {lyrics, clicks, dir}, 1,
-         "Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"},
-        {"an output that refuses every write", {lyrics, clicks, "/dev/full"}, 1,
+         "Erreur: Impossible d'\xC3\xA9"
+         "crire le fichier de sortie !\n"
+         "zarbel-gen: cannot write '" +
+             dir + "missing/out.sub'\n"},
+        {"output is a folder",
+         {lyrics, clicks, dir},
+         1,
+         "Erreur: Impossible d'\xC3\xA9"
+         "crire le fichier de sortie !\n"},
+        {"an output that refuses every write",
+         {lyrics, clicks, "/dev/full"},
+         1,
          "zarbel-gen: cannot write '/dev/full'\n"},
         {"an output path of 256 bytes", {lyrics, clicks, PathOfLength(dir, 256)}, 2, "longer than 255 bytes"},
-        {"an output path of 300 bytes", {lyrics, clicks, dir + std::string(300, 'o')}, 2, "longer than 255 bytes"},
+        {"an output path of 300 bytes",
+         {lyrics, clicks, dir + std::string(300, 'o')},
+         2,
+         "longer than 255 bytes"},
         {"an output path of 255 bytes", {lyrics, clicks, PathOfLength(dir, 255)}, 0, ""},
     };
     for (const auto& c : cases) {
@@ -109,17 +131,16 @@ TEST(Cli, WarningsStillWriteTheOutput) {
     WriteFileBytes(dir + "clicks.frm", "10 20\r\n30 40\r\n50 60\r\n");
     WriteFileBytes(dir + "extra.frm", "10 20\r\n30 40\r\n50 60\r\n70 80\r\n");
     WriteFileBytes(dir + "one.txt", "&a\r\n");
-    const std::string mismatch =
-        "Attention !: Le nombre d'esperluettes est different du nombre de clics.\n";
+    const std::string mismatch = "Attention !: Le nombre d'esperluettes est different du nombre de clics.\n";
 
-    CommandResult few = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
-                                 Quote(dir + "out.sub"));
+    CommandResult few =
+        RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " + Quote(dir + "out.sub"));
     EXPECT_EQ(few.code, 0);
-    EXPECT_EQ(few.err, mismatch + mismatch);   // one line per message box
+    EXPECT_EQ(few.err, mismatch + mismatch);  // one line per message box
     EXPECT_EQ(ReadFileBytes(dir + "out.sub").substr(0, 13), "{0}{41}a b\r\n{");
 
-    CommandResult many = RunGen(dir, Quote(dir + "one.txt") + " " + Quote(dir + "extra.frm") + " " +
-                                  Quote(dir + "out2.sub"));
+    CommandResult many =
+        RunGen(dir, Quote(dir + "one.txt") + " " + Quote(dir + "extra.frm") + " " + Quote(dir + "out2.sub"));
     EXPECT_EQ(many.code, 0);
     EXPECT_EQ(many.err, mismatch);
     EXPECT_EQ(ReadFileBytes(dir + "out2.sub"), "{0}{21}a\r\n{10}{20}|\xFD\r\n");
@@ -131,7 +152,7 @@ TEST(Cli, Help) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("[--offset N] LYRICS CLICKLOG OUTPUT"), std::string::npos);
-    EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);   // UTF-8 on the terminal
+    EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);  // UTF-8 on the terminal
     EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
 }
 
@@ -140,7 +161,7 @@ TEST(Cli, Help) {
 TEST(Cli, RefusesAnOutputOnAnInputAndInputsThatAreNoFiles) {
     const struct {
         const char* name;
-        const char* args;   // run in the scratch folder; $D stands for it
+        const char* args;  // run in the scratch folder; $D stands for it
         const char* stderrHas;
     } cases[] = {
         {"output = lyrics", "in.txt clicks.frm in.txt",
@@ -174,8 +195,8 @@ TEST(Cli, RefusesAnOutputOnAnInputAndInputsThatAreNoFiles) {
         ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
         // Standard input is a pipe here.  A reader that opened the FIFO would
         // wait for ever: the time limit ends it (exit 124).
-        CommandResult r = RunCommand(dir, "cd " + Quote(dir) + " && echo 1 2 | timeout 10 " + Quote(ZARBEL_GEN) +
-                                              " " + Expand(c.args, dir));
+        CommandResult r = RunCommand(dir, "cd " + Quote(dir) + " && echo 1 2 | timeout 10 " +
+                                              Quote(ZARBEL_GEN) + " " + Expand(c.args, dir));
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(Expand(c.stderrHas, dir)), std::string::npos) << r.err;
         EXPECT_EQ(ReadFileBytes(dir + "in.txt"), Disk(kExampleLyrics));
@@ -215,14 +236,17 @@ TEST(Cli, AnOutputThatCannotBeWrittenWholeKeepsThePreviousOne) {
     // that it stays short.)
     std::string big, clicks;
     for (int i = 0; i < 40; ++i) big += "&Le &so&leil &bril&le\r\n";
-    for (int i = 0; i < 200; ++i) clicks += std::to_string(10 * i) + " " + std::to_string(10 * i + 5) + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        clicks += std::to_string(10 * i) + " " + std::to_string(10 * i + 5) + "\r\n";
     WriteFileBytes(dir + "big.txt", big);
     WriteFileBytes(dir + "clicks.frm", clicks);
-    CommandResult r = RunCommand(dir, "trap '' XFSZ; ulimit -f 1; " + Quote(ZARBEL_GEN) + " " +
-                                          Quote(dir + "big.txt") + " " + Quote(dir + "clicks.frm") +
-                                          " " + Quote(dir + "out.sub"));
+    CommandResult r =
+        RunCommand(dir, "trap '' XFSZ; ulimit -f 1; " + Quote(ZARBEL_GEN) + " " + Quote(dir + "big.txt") +
+                            " " + Quote(dir + "clicks.frm") + " " + Quote(dir + "out.sub"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("Erreur: Impossible d'\xC3\xA9" "crire le fichier de sortie !\n"), std::string::npos)
+    EXPECT_NE(r.err.find("Erreur: Impossible d'\xC3\xA9"
+                         "crire le fichier de sortie !\n"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFileBytes(dir + "out.sub"), "old");
     EXPECT_NE(access((dir + "out.sub.tmp").c_str(), F_OK), 0);
@@ -235,12 +259,13 @@ TEST(Cli, FfmpegReadsTheWorkedExample) {
         GTEST_SKIP() << "ffmpeg is not installed: the subtitle-reader check is skipped";
     }
     std::string dir = ExampleFolder();
-    CommandResult gen = RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " +
-                                 Quote(dir + "OUT.sub"));
+    CommandResult gen =
+        RunGen(dir, Quote(dir + "in.txt") + " " + Quote(dir + "clicks.frm") + " " + Quote(dir + "OUT.sub"));
     ASSERT_EQ(gen.code, 0);
-    CommandResult ff = RunCommand(dir, "ffmpeg -nostdin -hide_banner -loglevel error -sub_charenc CP1252 "
-                                "-f microdvd -i " + Quote(dir + "OUT.sub") + " " +
-                                Quote(dir + "OUT.srt"));
+    CommandResult ff = RunCommand(dir,
+                                  "ffmpeg -nostdin -hide_banner -loglevel error -sub_charenc CP1252 "
+                                  "-f microdvd -i " +
+                                      Quote(dir + "OUT.sub") + " " + Quote(dir + "OUT.srt"));
     EXPECT_EQ(ff.code, 0) << ff.err;
     EXPECT_EQ(ff.err, "");
     std::string srt = ReadFileBytes(dir + "OUT.srt");

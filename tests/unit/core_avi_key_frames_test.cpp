@@ -14,7 +14,8 @@
 namespace {
 
 std::string StreamList(const char* type) {
-    return List("strl", Chunk("strh", std::string(type) + std::string(52, '\0')) + Chunk("strf", std::string(40, '\0')));
+    return List("strl", Chunk("strh", std::string(type) + std::string(52, '\0')) +
+                            Chunk("strf", std::string(40, '\0')));
 }
 
 // An index entry: chunk id and flags (0x10 for a key frame).
@@ -26,10 +27,11 @@ std::string Riff(const std::string& body) {
     return "RIFF" + Le32(static_cast<uint32_t>(body.size() + 4)) + "AVI " + body;
 }
 
-const std::string kHeader = List("hdrl", Chunk("avih", std::string(56, '\0')) + StreamList("vids") + StreamList("auds"));
-const std::string kIndex = Chunk("idx1", Entry("00dc", 0x10) + Entry("01wb", 0x10) + Entry("00dc", 0) +
-                                             Entry("00dc", 0) + Entry("00pc", 0) + Entry("00db", 0x10) +
-                                             Entry("00dc", 0) + Entry("01wb", 0x10));
+const std::string kHeader =
+    List("hdrl", Chunk("avih", std::string(56, '\0')) + StreamList("vids") + StreamList("auds"));
+const std::string kIndex =
+    Chunk("idx1", Entry("00dc", 0x10) + Entry("01wb", 0x10) + Entry("00dc", 0) + Entry("00dc", 0) +
+                      Entry("00pc", 0) + Entry("00db", 0x10) + Entry("00dc", 0) + Entry("01wb", 0x10));
 const std::string kNormal = Riff(kHeader + List("movi", "") + kIndex);
 
 struct KeyCase {
@@ -40,14 +42,23 @@ struct KeyCase {
 };
 
 std::vector<KeyCase> Cases() {
-    std::string audioFirst = List("hdrl", Chunk("avih", std::string(56, '\0')) + StreamList("auds") + StreamList("vids"));
+    std::string audioFirst =
+        List("hdrl", Chunk("avih", std::string(56, '\0')) + StreamList("auds") + StreamList("vids"));
     return {
         {"frames 0 and 3 are key frames; sound and palette entries are no frames", kNormal, true, {0, 3}},
-        {"the video as the second stream", Riff(audioFirst + Chunk("idx1", Entry("00wb", 0x10) + Entry("01dc", 0x10) +
-                                                                         Entry("01dc", 0) + Entry("01dc", 0x10))),
-         true, {0, 2}},
-        {"odd-sized chunks are padded", Riff(kHeader + Chunk("JUNK", "abc") + List("movi", "x") + kIndex), true, {0, 3}},
-        {"no key frame flagged", Riff(kHeader + Chunk("idx1", Entry("00dc", 0) + Entry("00dc", 0))), true, {}},
+        {"the video as the second stream",
+         Riff(audioFirst + Chunk("idx1", Entry("00wb", 0x10) + Entry("01dc", 0x10) + Entry("01dc", 0) +
+                                             Entry("01dc", 0x10))),
+         true,
+         {0, 2}},
+        {"odd-sized chunks are padded",
+         Riff(kHeader + Chunk("JUNK", "abc") + List("movi", "x") + kIndex),
+         true,
+         {0, 3}},
+        {"no key frame flagged",
+         Riff(kHeader + Chunk("idx1", Entry("00dc", 0) + Entry("00dc", 0))),
+         true,
+         {}},
         {"not an AVI", "RIFF" + Le32(4) + "WAVE", false, {}},
         {"not RIFF at all", "just some text that is long enough", false, {}},
         {"empty file", "", false, {}},
@@ -55,9 +66,15 @@ std::vector<KeyCase> Cases() {
         {"cut inside the header list", kNormal.substr(0, 40), false, {}},
         {"no index", Riff(kHeader + List("movi", "")), false, {}},
         {"no video stream", Riff(List("hdrl", StreamList("auds")) + kIndex), false, {}},
-        {"an index without the video's entries", Riff(kHeader + Chunk("idx1", Entry("01wb", 0x10))), false, {}},
+        {"an index without the video's entries",
+         Riff(kHeader + Chunk("idx1", Entry("01wb", 0x10))),
+         false,
+         {}},
         {"an index before the header list", Riff(kIndex + kHeader), false, {}},
-        {"a chunk size beyond the file", Riff(kHeader + "idx1" + Le32(0xFFFFFFF0u) + Entry("00dc", 0x10)), false, {}},
+        {"a chunk size beyond the file",
+         Riff(kHeader + "idx1" + Le32(0xFFFFFFF0u) + Entry("00dc", 0x10)),
+         false,
+         {}},
     };
 }
 
@@ -81,7 +98,8 @@ TEST(AviKeyFrames, FilesMadeByFfmpeg) {
         std::vector<int32_t> keys;
     } files[] = {{"ffmpeg_msvideo1", {0, 5}}, {"ffmpeg_with_sound", {0}}};
     for (const auto& f : files) {
-        std::string path = std::string(ZARBEL_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_avi_key_frames/" + f.name;
+        std::string path =
+            std::string(ZARBEL_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_avi_key_frames/" + f.name;
         std::FILE* file = std::fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr) << path;
         std::vector<int32_t> keys;
@@ -98,9 +116,9 @@ TEST(AviKeyFrames, KeyFrameAtOrBefore) {
         int32_t frame;
         int32_t key;
     } cases[] = {
-        {keys, 0, 0}, {keys, 25, 0}, {keys, 26, 26}, {keys, 27, 26}, {keys, 60, 52},
-        {{}, 17, 17},        // nothing known: the frame itself
-        {{5, 9}, 3, 3},      // before the first key frame
+        {keys, 0, 0},   {keys, 25, 0},  {keys, 26, 26},
+        {keys, 27, 26}, {keys, 60, 52}, {{}, 17, 17},  // nothing known: the frame itself
+        {{5, 9}, 3, 3},                                // before the first key frame
     };
     for (const auto& c : cases) EXPECT_EQ(KeyFrameAtOrBefore(c.keys, c.frame), c.key) << c.frame;
 }

@@ -35,14 +35,49 @@ TEST_F(ClickLogTest, LinesOnDisk) {
         std::string disk;
     } cases[] = {
         {"no click", [] {}, ""},
-        {"one click, 9 bytes", [] { RecordPress(120); RecordRelease(135); }, "120 135\r\n"},
+        {"one click, 9 bytes",
+         [] {
+             RecordPress(120);
+             RecordRelease(135);
+         },
+         "120 135\r\n"},
         {"three clicks",
-         [] { RecordPress(1); RecordRelease(2); RecordPress(3); RecordRelease(4); RecordPress(5); RecordRelease(6); },
+         [] {
+             RecordPress(1);
+             RecordRelease(2);
+             RecordPress(3);
+             RecordRelease(4);
+             RecordPress(5);
+             RecordRelease(6);
+         },
          "1 2\r\n3 4\r\n5 6\r\n"},
-        {"negative frames", [] { RecordPress(-5); RecordRelease(-1); }, "-5 -1\r\n"},
-        {"a lost release", [] { RecordPress(10); RecordPress(20); RecordRelease(30); }, "10 20 30\r\n"},
-        {"a release without a press", [] { RecordPress(1); RecordRelease(2); RecordRelease(3); }, "1 2\r\n3\r\n"},
-        {"a press not yet released", [] { RecordPress(1); RecordRelease(2); RecordPress(7); }, "1 2\r\n7 "},
+        {"negative frames",
+         [] {
+             RecordPress(-5);
+             RecordRelease(-1);
+         },
+         "-5 -1\r\n"},
+        {"a lost release",
+         [] {
+             RecordPress(10);
+             RecordPress(20);
+             RecordRelease(30);
+         },
+         "10 20 30\r\n"},
+        {"a release without a press",
+         [] {
+             RecordPress(1);
+             RecordRelease(2);
+             RecordRelease(3);
+         },
+         "1 2\r\n3\r\n"},
+        {"a press not yet released",
+         [] {
+             RecordPress(1);
+             RecordRelease(2);
+             RecordPress(7);
+         },
+         "1 2\r\n7 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +112,7 @@ TEST_F(ClickLogTest, ResetThatFailsLeavesNoLogAndRecordsNothing) {
     std::strcpy(app.clickLogPath, (folder + "missing/x.frm").c_str());
     EXPECT_FALSE(ResetClickLog());
     EXPECT_EQ(app.clickLog, nullptr);
-    Click(1, 2);   // must not crash
+    Click(1, 2);  // must not crash
     std::strcpy(app.clickLogPath, logPath.c_str());
     ASSERT_TRUE(ResetClickLog());
     Click(3, 4);

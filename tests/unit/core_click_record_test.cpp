@@ -47,15 +47,12 @@ protected:
 TEST_F(FullDiskTest, ARefusedRecordLeavesTheLastCompleteOne) {
     const struct {
         const char* name;
-        rlim_t room;          // bytes the file may hold
-        bool pressWritten;    // what RecordPress reports
+        rlim_t room;        // bytes the file may hold
+        bool pressWritten;  // what RecordPress reports
     } cases[] = {
-        {"no room at all: the press is refused", 5, false},
-        {"the press cut after its first digit", 6, false},
-        {"the press cut before its space", 7, false},
-        {"the press whole, the release refused", 8, true},
-        {"the release cut before its line end", 10, true},
-        {"the release cut between CR and LF", 11, true},
+        {"no room at all: the press is refused", 5, false}, {"the press cut after its first digit", 6, false},
+        {"the press cut before its space", 7, false},       {"the press whole, the release refused", 8, true},
+        {"the release cut before its line end", 10, true},  {"the release cut between CR and LF", 11, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +79,7 @@ TEST_F(FullDiskTest, ARefusedRecordLeavesTheLastCompleteOne) {
 TEST_F(FullDiskTest, AnUnreleasedPressGoesWithTheRefusedRecord) {
     ASSERT_TRUE(RecordPress(1));
     ASSERT_TRUE(RecordRelease(2));
-    ASSERT_TRUE(RecordPress(7));   // its release went over the video pane
+    ASSERT_TRUE(RecordPress(7));  // its release went over the video pane
     LimitFileSize(8);
     EXPECT_FALSE(RecordPress(8));
     EXPECT_EQ(ReadFileBytes(logPath), "1 2\r\n");

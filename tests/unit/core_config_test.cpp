@@ -21,7 +21,7 @@ protected:
 TEST(ProgramDirectoryTest, FoundBetweenTheQuotes) {
     const struct {
         const char* commandLine;
-        const char* directory;   // nullptr: no usable program path
+        const char* directory;  // nullptr: no usable program path
     } cases[] = {
         {"\"C:\\Outils\\prog.exe\"", "C:\\Outils\\"},
         {"\"C:\\Outils\\prog.exe\" -x", "C:\\Outils\\"},
@@ -78,7 +78,7 @@ TEST_F(ConfigTest, NamesThatCannotBeHadExactlyGiveTheirDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         folder = ResetTestFrontEnd();
-        frontEnd.unholdableValues = {"dossier O\\chant.txt"};   // "dossier Ω" on the platform
+        frontEnd.unholdableValues = {"dossier O\\chant.txt"};  // "dossier Ω" on the platform
         WriteFileBytes(folder + "Zarbel.ini",
                        "[input]\r\nfilename=" + c.lyricsValue + "\r\n[output]\r\nfilename=s.sub\r\n");
         ASSERT_EQ(LoadConfiguration(), 0);
@@ -115,19 +115,24 @@ TEST_F(ConfigTest, UnusualCommandLines) {
         std::string commandLine;
         std::string programFile;
         int result;
-        std::string directory;   // when result is 0
-        const char* message;     // when result is 1
+        std::string directory;  // when result is 0
+        const char* message;    // when result is 1
     } cases[] = {
-        {"no quotes: the module path is used", "zarbel.exe", "C:\\Prog\\zarbel.exe", 0, "C:\\Prog\\", nullptr},
-        {"no backslash: the module path is used", "\"zarbel.exe\"", "D:\\z\\zarbel.exe", 0, "D:\\z\\", nullptr},
+        {"no quotes: the module path is used", "zarbel.exe", "C:\\Prog\\zarbel.exe", 0, "C:\\Prog\\",
+         nullptr},
+        {"no backslash: the module path is used", "\"zarbel.exe\"", "D:\\z\\zarbel.exe", 0, "D:\\z\\",
+         nullptr},
         {"no path anywhere", "zarbel.exe", "", 1, "", kTextNoProgramPath},
         {"module path without backslash", "zarbel.exe", "zarbel.exe", 1, "", kTextNoProgramPath},
-        {"245 bytes fit", "\"C:\\" + std::string(241, 'd') + "\\p.exe\"", "", 0, "C:\\" + std::string(241, 'd') + "\\",
-         nullptr},
-        {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, "", kTextDirectoryTooLong},
-        {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, "", kTextDirectoryTooLong},
+        {"245 bytes fit", "\"C:\\" + std::string(241, 'd') + "\\p.exe\"", "", 0,
+         "C:\\" + std::string(241, 'd') + "\\", nullptr},
+        {"246 bytes do not", "\"C:\\" + std::string(242, 'd') + "\\p.exe\"", "", 1, "",
+         kTextDirectoryTooLong},
+        {"a long module path", "p.exe", "C:\\" + std::string(400, 'd') + "\\p.exe", 1, "",
+         kTextDirectoryTooLong},
         // The front end's '?' for a character the 8-bit text cannot hold.
-        {"a folder the 8-bit text cannot name", "\"C:\\dossier ?\\p.exe\"", "", 1, "", kTextDirectoryNotCp1252},
+        {"a folder the 8-bit text cannot name", "\"C:\\dossier ?\\p.exe\"", "", 1, "",
+         kTextDirectoryNotCp1252},
         {"the same from the module path", "p.exe", "C:\\dossier ?\\p.exe", 1, "", kTextDirectoryNotCp1252},
         {"a '?' in the arguments is no concern", "\"C:\\d\\p.exe\" ?", "", 0, "C:\\d\\", nullptr},
     };
@@ -174,7 +179,10 @@ TEST_F(StartUpTest, ClickLogThatCannotBeCreated) {
     UsePaths(folder + "missing/Zarbel.frm", folder + "Zarbel.in");
     EXPECT_EQ(OpenWorkingFiles(), 1);
     ASSERT_EQ(frontEnd.messages.size(), 1u);
-    EXPECT_EQ(frontEnd.messages[0].text, "Impossible d'\xE9" "crire le fichier interm\xE9" "diaire");
+    EXPECT_EQ(frontEnd.messages[0].text,
+              "Impossible d'\xE9"
+              "crire le fichier interm\xE9"
+              "diaire");
     EXPECT_EQ(frontEnd.messages[0].caption, "Erreur !");
     EXPECT_EQ(frontEnd.messages[0].owner, kNoOwner);
     EXPECT_EQ(app.lyrics, nullptr) << "the lyrics file is not opened";
@@ -187,7 +195,8 @@ TEST_F(StartUpTest, MissingLyricsAsksForAnotherFile) {
     frontEnd.chooserAnswers = {folder + "other.txt"};
     ASSERT_EQ(OpenWorkingFiles(), 0);
     EXPECT_EQ(frontEnd.chooserShowings, 1);
-    EXPECT_EQ(std::string(app.lyricsPath), folder + "other.txt") << "the pick is the lyrics path from then on";
+    EXPECT_EQ(std::string(app.lyricsPath), folder + "other.txt")
+        << "the pick is the lyrics path from then on";
     EXPECT_STREQ(app.segment, "&b&c");
     EXPECT_TRUE(frontEnd.messages.empty());
 }
@@ -216,7 +225,9 @@ TEST_F(StartUpTest, ChooserThatCannotBeShown) {
     EXPECT_EQ(frontEnd.chooserShowings, 1) << "shown once, not again and again";
     ASSERT_EQ(frontEnd.messages.size(), 2u);
     EXPECT_EQ(frontEnd.messages[0].text, kTextChooserFailed);
-    EXPECT_EQ(frontEnd.messages[1].text, "Impossible d'ouvrir le fichier d'entr\xE9" "e");
+    EXPECT_EQ(frontEnd.messages[1].text,
+              "Impossible d'ouvrir le fichier d'entr\xE9"
+              "e");
     EXPECT_EQ(frontEnd.messages[1].caption, "Erreur !");
     EXPECT_EQ(frontEnd.messages[1].owner, kNoOwner);
 }

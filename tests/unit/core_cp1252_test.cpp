@@ -17,9 +17,8 @@ TEST(Cp1252Test, KnownCharacters) {
         unsigned char byte;
         char16_t code;
     } cases[] = {
-        {'A', u'A'},      {0xE8, u'è'},     {0xE9, u'é'},   {0x80, u'€'},
-        {0x9C, u'œ'},     {0x85, u'…'},     {0x92, u'\u2019'}, {0xA0, u'\u00A0'},
-        {0x81, 0x0081},   {0x9F, u'Ÿ'},     {0xFF, u'ÿ'},
+        {'A', u'A'},       {0xE8, u'è'},      {0xE9, u'é'},   {0x80, u'€'}, {0x9C, u'œ'}, {0x85, u'…'},
+        {0x92, u'\u2019'}, {0xA0, u'\u00A0'}, {0x81, 0x0081}, {0x9F, u'Ÿ'}, {0xFF, u'ÿ'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodeOfCp1252(c.byte), c.code) << int(c.byte);

@@ -48,7 +48,8 @@ TEST_F(LyricsTest, SegmentsAndCursor) {
     const std::string x1499(1499, 'x');
     const std::string line1023 = "&" + std::string(1022, 'y');
     const std::vector<LyricsCase> cases = {
-        {"two segments, then the next line", "&Ka&ra|&o&ke\n&x\n",
+        {"two segments, then the next line",
+         "&Ka&ra|&o&ke\n&x\n",
          {{"&Ka&ra", 0}, {"&Ka&ra", 3}, {"&o&ke", 0}, {"&o&ke", 2}, {"&x", 0}, {"&x", 0}}},
         {"a lead-in takes a click", "Ka&ra\n&b\n", {{"Ka&ra", 0}, {"Ka&ra", 2}, {"&b", 0}}},
         {"a line that ends with a bar", "&a|\n&b\n", {{"&a", 0}, {"", 0}, {"&b", 0}}},
@@ -57,12 +58,15 @@ TEST_F(LyricsTest, SegmentsAndCursor) {
         {"a line that begins with a bar", "|&b\n", {{"", 0}, {"&b", 0}}},
         {"two marks in a row", "&a&&b\n", {{"&a&&b", 0}, {"&a&&b", 2}, {"&a&&b", 3}, {"&a&&b", 0}}},
         {"a mark at the end", "&a&\n&z\n", {{"&a&", 0}, {"&a&", 2}, {"&z", 0}}},
-        {"spaces stay, only the last segment loses the LF", " &a | b\n", {{" &a ", 0}, {" &a ", 1}, {" b", 0}}},
+        {"spaces stay, only the last segment loses the LF",
+         " &a | b\n",
+         {{" &a ", 0}, {" &a ", 1}, {" b", 0}}},
         {"CR LF on disk", "&a\r\n&b\r\n", {{"&a", 0}, {"&b", 0}, {"&b", 0}}},
         {"last line without LF", "&a\n&b", {{"&a", 0}, {"&b", 0}, {"&b", 0}}},
         {"last line ends with a bar, no LF", "&a|", {{"&a", 0}, {"", 0}, {"", 0}, {"", 0}}},
         {"empty file", "", {{"", 0}, {"", 0}, {"", 0}}},
-        {"1023 bytes, 477 more and LF", "&" + x1499.substr(0, 1022) + x1499.substr(1022) + "\n",
+        {"1023 bytes, 477 more and LF",
+         "&" + x1499.substr(0, 1022) + x1499.substr(1022) + "\n",
          {{"&" + x1499.substr(0, 1022), 0}, {x1499.substr(1022), 0}}},
         {"exactly 1023 bytes before the LF", line1023 + "\n&n\n", {{line1023, 0}, {"", 0}, {"&n", 0}}},
     };

@@ -36,11 +36,30 @@ TEST_F(StreamTest, ReadRules) {
         {"lone CR is kept", "a\rb\n", 1024, {{"a\rb\n", false}, {kNothing, true}}},
         {"CR at the very end", "a\r", 1024, {{"a\r", true}, {kNothing, true}}},
         {"CR CR LF", "a\r\r\n", 1024, {{"a\r\n", false}, {kNothing, true}}},
-        {"last line without LF sets the end", "x\nab", 1024, {{"x\n", false}, {"ab", true}, {kNothing, true}}},
-        {"0x1A ends the file", std::string("ab\x1A" "cd\n", 6), 1024, {{"ab", true}, {kNothing, true}}},
-        {"0x1A first", std::string("\x1A" "abc\n", 5), 1024, {{kNothing, true}}},
-        {"size-1 bytes per read", "abcdef\n", 4, {{"abc", false}, {"def", false}, {"\n", false}, {kNothing, true}}},
-        {"CR LF pair counts once", "ab\r\ncd", 3, {{"ab", false}, {"\n", false}, {"cd", false}, {kNothing, true}}},
+        {"last line without LF sets the end",
+         "x\nab",
+         1024,
+         {{"x\n", false}, {"ab", true}, {kNothing, true}}},
+        {"0x1A ends the file",
+         std::string("ab\x1A"
+                     "cd\n",
+                     6),
+         1024,
+         {{"ab", true}, {kNothing, true}}},
+        {"0x1A first",
+         std::string("\x1A"
+                     "abc\n",
+                     5),
+         1024,
+         {{kNothing, true}}},
+        {"size-1 bytes per read",
+         "abcdef\n",
+         4,
+         {{"abc", false}, {"def", false}, {"\n", false}, {kNothing, true}}},
+        {"CR LF pair counts once",
+         "ab\r\ncd",
+         3,
+         {{"ab", false}, {"\n", false}, {"cd", false}, {kNothing, true}}},
         {"empty file", "", 1024, {{kNothing, true}}},
         {"NUL bytes are data", std::string("a\0b\n", 4), 1024, {{std::string("a\0b\n", 4), false}}},
     };
@@ -53,7 +72,8 @@ TEST_F(StreamTest, ReadRules) {
         for (const auto& [expected, eof] : c.reads) {
             std::vector<char> buffer(static_cast<size_t>(c.size) + 1, '\0');
             std::string before = "untouched";
-            before.resize(static_cast<size_t>(c.size) - 1 < before.size() ? static_cast<size_t>(c.size) - 1 : before.size());
+            before.resize(static_cast<size_t>(c.size) - 1 < before.size() ? static_cast<size_t>(c.size) - 1
+                                                                          : before.size());
             std::copy(before.begin(), before.end(), buffer.begin());
             bool ok = ReadLine(s, buffer.data(), c.size);
             if (expected == kNothing) {
@@ -73,7 +93,9 @@ TEST_F(StreamTest, ReadRules) {
 
 TEST_F(StreamTest, RewindClearsTheEndAndReadsFromTheStart) {
     std::string path = folder + "in.txt";
-    WriteFileBytes(path, std::string("one\r\n\x1A" "two\r\n", 11));
+    WriteFileBytes(path, std::string("one\r\n\x1A"
+                                     "two\r\n",
+                                     11));
     TextStream* s = OpenTextStream(path.c_str(), "r");
     char line[64];
     ASSERT_TRUE(ReadLine(s, line, sizeof line));
@@ -127,7 +149,7 @@ TEST_F(StreamTest, WritesGoToTheEndAfterReading) {
     char line[256];
     ASSERT_TRUE(ReadLine(s, line, 4));
     EXPECT_STREQ(line, "120");
-    WriteText(s, "7\n");   // after a partial read: still appended
+    WriteText(s, "7\n");  // after a partial read: still appended
     FlushStream(s);
     EXPECT_EQ(ReadFileBytes(path), "120 -135\r\n7\r\n");
     ASSERT_TRUE(ReadLine(s, line, sizeof line));
@@ -164,11 +186,21 @@ TEST(ParseIntTest, DecimalLikeTheCLibraryButSaturated) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"42", 42},          {"  42x", 42},        {"\t\n 7 8", 7},      {"-7", -7},
-        {"+5", 5},           {"abc", 0},           {"", 0},              {"- 5", 0},
-        {"--5", 0},          {"2147483647", INT32_MAX},                   {"-2147483648", INT32_MIN},
-        {"2147483648", INT32_MAX},                 {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN},               {"000123", 123},
+        {"42", 42},
+        {"  42x", 42},
+        {"\t\n 7 8", 7},
+        {"-7", -7},
+        {"+5", 5},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {"--5", 0},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", INT32_MAX},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"000123", 123},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
 }

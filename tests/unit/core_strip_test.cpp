@@ -29,15 +29,15 @@ TEST(StripTest, PiecesAndTheHeldOne) {
         {"&Ka&ra", 0, "[Ka],ra"},
         {"&Ka&ra", 3, "Ka,[ra]"},
         {"Ka&ra", 2, "Ka,[ra]"},
-        {"Ka&ra", 0, "Ka,ra"},      // text before the first mark is never held
-        {"", 0, ""},                // one empty piece
+        {"Ka&ra", 0, "Ka,ra"},  // text before the first mark is never held
+        {"", 0, ""},            // one empty piece
         {"&", 0, "[]"},
         {"&a&&b", 0, "[a],,b"},
-        {"&a&&b", 2, "a,[],b"},     // the empty syllable between two marks
+        {"&a&&b", 2, "a,[],b"},  // the empty syllable between two marks
         {"&a&&b", 3, "a,,[b]"},
         {"la &vie &en", 3, "la ,[vie ],en"},
         {"la &vie &en", 8, "la ,vie ,[en]"},
-        {"&a&", 2, "a,[]"},         // a mark at the end leaves an empty last piece
+        {"&a&", 2, "a,[]"},  // a mark at the end leaves an empty last piece
         {"plain", 0, "plain"},
     };
     for (const StripCase& c : cases) {

@@ -153,13 +153,12 @@ TEST_F(TakeBackTest, DoesNothingWhen) {
          },
          true, false},
         {"a generation runs", [](TakeBackTest&) { app.generating = true; }, false, false},
-        {"the log was emptied by another program",
-         [](TakeBackTest& t) { WriteFileBytes(t.logPath, ""); }, false, false},
-        {"the log holds only a press",
-         [](TakeBackTest& t) { WriteFileBytes(t.logPath, "9 "); }, false, false},
-        {"a chosen log is in place, read only",
-         [](TakeBackTest& t) { ASSERT_TRUE(UseClickLogSource(kNoOwner, t.logPath.c_str())); },
+        {"the log was emptied by another program", [](TakeBackTest& t) { WriteFileBytes(t.logPath, ""); },
          false, false},
+        {"the log holds only a press", [](TakeBackTest& t) { WriteFileBytes(t.logPath, "9 "); }, false,
+         false},
+        {"a chosen log is in place, read only",
+         [](TakeBackTest& t) { ASSERT_TRUE(UseClickLogSource(kNoOwner, t.logPath.c_str())); }, false, false},
         {"a new, empty log under another name",
          [](TakeBackTest& t) { ASSERT_TRUE(RenameClickLog(kNoOwner, (t.folder + "new.frm").c_str())); },
          false, false},
@@ -198,30 +197,53 @@ TEST(HeldPress, WhichPressesAndReleasesRun) {
         {"a lost key release: a second press, then its release",
          {{E::kKeyDown, false, true}, {E::kKeyDown, false, true}, {E::kKeyUp, false, true}}},
         {"the mouse while the key holds the press",
-         {{E::kKeyDown, false, true}, {E::kMouseDown, true, false}, {E::kMouseUp, true, false},
+         {{E::kKeyDown, false, true},
+          {E::kMouseDown, true, false},
+          {E::kMouseUp, true, false},
           {E::kKeyUp, false, true}}},
         {"the key while the mouse holds the press",
-         {{E::kMouseDown, false, true}, {E::kKeyDown, true, false}, {E::kKeyUp, true, false},
+         {{E::kMouseDown, false, true},
+          {E::kKeyDown, true, false},
+          {E::kKeyUp, true, false},
           {E::kMouseUp, false, true}}},
         {"overlapping, key first: the mouse's release is no release",
-         {{E::kKeyDown, false, true}, {E::kMouseDown, true, false}, {E::kKeyUp, true, true},
-          {E::kMouseUp, false, false}, {E::kMouseDown, false, true}, {E::kMouseUp, false, true}}},
+         {{E::kKeyDown, false, true},
+          {E::kMouseDown, true, false},
+          {E::kKeyUp, true, true},
+          {E::kMouseUp, false, false},
+          {E::kMouseDown, false, true},
+          {E::kMouseUp, false, true}}},
         {"overlapping, mouse first: the key waits until both are up",
-         {{E::kMouseDown, false, true}, {E::kKeyDown, true, false}, {E::kMouseUp, true, true},
-          {E::kMouseDown, true, false}, {E::kKeyUp, true, false}, {E::kMouseUp, false, false},
-          {E::kKeyDown, false, true}, {E::kKeyUp, false, true}}},
+         {{E::kMouseDown, false, true},
+          {E::kKeyDown, true, false},
+          {E::kMouseUp, true, true},
+          {E::kMouseDown, true, false},
+          {E::kKeyUp, true, false},
+          {E::kMouseUp, false, false},
+          {E::kKeyDown, false, true},
+          {E::kKeyUp, false, true}}},
         {"a mouse release alone is taken, as it always was", {{E::kMouseUp, false, true}}},
         {"a key release alone is not", {{E::kKeyUp, false, false}}},
         {"a lost mouse release: a second press, then its release",
          {{E::kMouseDown, false, true}, {E::kMouseDown, false, true}, {E::kMouseUp, false, true}}},
         {"a lost mouse release: the key may press once the button is up",
-         {{E::kMouseDown, false, true}, {E::kKeyDown, false, true}, {E::kKeyUp, false, true},
+         {{E::kMouseDown, false, true},
+          {E::kKeyDown, false, true},
+          {E::kKeyUp, false, true},
           {E::kMouseUp, false, true}}},
         {"a dropped press: its release is ignored, the next press counts",
-         {{E::kKeyDown, false, true}, {E::kDrop, false, false}, {E::kKeyUp, false, false}, {E::kKeyDown, false, true}}},
+         {{E::kKeyDown, false, true},
+          {E::kDrop, false, false},
+          {E::kKeyUp, false, false},
+          {E::kKeyDown, false, true}}},
         {"during a generation, and the releases after it",
-         {{E::kGenerating, false, false}, {E::kMouseDown, false, false}, {E::kKeyDown, true, false}, {E::kIdle, false, false},
-          {E::kMouseUp, true, false}, {E::kKeyUp, false, false}, {E::kMouseDown, false, true}}},
+         {{E::kGenerating, false, false},
+          {E::kMouseDown, false, false},
+          {E::kKeyDown, true, false},
+          {E::kIdle, false, false},
+          {E::kMouseUp, true, false},
+          {E::kKeyUp, false, false},
+          {E::kMouseDown, false, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,13 +253,27 @@ TEST(HeldPress, WhichPressesAndReleasesRun) {
             ++step;
             bool handled = false;
             switch (e.kind) {
-            case E::kMouseDown: handled = TakePress(PressInput::kMouse, e.otherDown); break;
-            case E::kMouseUp: handled = TakeRelease(PressInput::kMouse, e.otherDown); break;
-            case E::kKeyDown: handled = TakePress(PressInput::kKey, e.otherDown); break;
-            case E::kKeyUp: handled = TakeRelease(PressInput::kKey, e.otherDown); break;
-            case E::kDrop: DropPress(); continue;
-            case E::kGenerating: app.generating = true; continue;
-            case E::kIdle: app.generating = false; continue;
+            case E::kMouseDown:
+                handled = TakePress(PressInput::kMouse, e.otherDown);
+                break;
+            case E::kMouseUp:
+                handled = TakeRelease(PressInput::kMouse, e.otherDown);
+                break;
+            case E::kKeyDown:
+                handled = TakePress(PressInput::kKey, e.otherDown);
+                break;
+            case E::kKeyUp:
+                handled = TakeRelease(PressInput::kKey, e.otherDown);
+                break;
+            case E::kDrop:
+                DropPress();
+                continue;
+            case E::kGenerating:
+                app.generating = true;
+                continue;
+            case E::kIdle:
+                app.generating = false;
+                continue;
             }
             EXPECT_EQ(handled, e.handled) << "event " << step;
         }

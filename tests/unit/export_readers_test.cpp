@@ -24,8 +24,8 @@ std::string Export(const std::string& dir, const std::string& lyrics, const std:
                    const std::string& name) {
     WriteFileBytes(dir + "song.txt", lyrics);
     WriteFileBytes(dir + "song.frm", clicks);
-    CommandResult r = RunCommand(dir, Quote(ZARBEL_GEN) + " --fps 25 " + Quote(dir + "song.txt") +
-                                          " " + Quote(dir + "song.frm") + " " + Quote(dir + name));
+    CommandResult r = RunCommand(dir, Quote(ZARBEL_GEN) + " --fps 25 " + Quote(dir + "song.txt") + " " +
+                                          Quote(dir + "song.frm") + " " + Quote(dir + name));
     EXPECT_EQ(r.code, 0) << r.err;
     return dir + name;
 }
@@ -53,7 +53,7 @@ TEST(ExportReaders, FfmpegReadsEveryEvent) {
         std::string srt = ReadFileBytes(dir + "read.srt");
         EXPECT_EQ(Count(srt, " --> "), 2u) << srt;
         EXPECT_NE(srt.find("a b"), std::string::npos) << srt;
-        EXPECT_NE(srt.find("ch\xC3\xA9"), std::string::npos) << srt;   // é as UTF-8
+        EXPECT_NE(srt.find("ch\xC3\xA9"), std::string::npos) << srt;  // é as UTF-8
         EXPECT_NE(srt.find(c.braces), std::string::npos) << srt;
     }
 }
@@ -62,11 +62,11 @@ TEST(ExportReaders, FfmpegReadsEveryEvent) {
 long SungPixelsAt(const std::string& dir, const std::string& ass, double seconds) {
     std::string raw = dir + "frame.rgb";
     std::remove(raw.c_str());
-    CommandResult ff = RunCommand(
-        dir, "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
-             "color=black:size=320x240:rate=25 -t 6 -vf " +
-                 Quote("subtitles=filename=" + ass) + " -ss " + std::to_string(seconds) +
-                 " -frames:v 1 -f rawvideo -pix_fmt rgb24 " + Quote(raw));
+    CommandResult ff = RunCommand(dir,
+                                  "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                                  "color=black:size=320x240:rate=25 -t 6 -vf " +
+                                      Quote("subtitles=filename=" + ass) + " -ss " + std::to_string(seconds) +
+                                      " -frames:v 1 -f rawvideo -pix_fmt rgb24 " + Quote(raw));
     EXPECT_EQ(ff.code, 0) << ff.err;
     std::string rgb = ReadFileBytes(raw);
     EXPECT_EQ(rgb.size(), 320u * 240u * 3u);

@@ -21,12 +21,12 @@
 namespace {
 
 int ownerTag;
-const OwnerWindow kOwner = &ownerTag;   // stands for the main window
+const OwnerWindow kOwner = &ownerTag;  // stands for the main window
 
 struct Exported {
     bool written = false;
-    std::string output;     // as on disk, less the CR of each CR LF
-    std::string messages;   // 'O' owned mismatch, 'U' unowned mismatch, '?' other
+    std::string output;    // as on disk, less the CR of each CR LF
+    std::string messages;  // 'O' owned mismatch, 'U' unowned mismatch, '?' other
 };
 
 // The lyrics and clicks as bytes, opened as the program opens them; the video
@@ -132,7 +132,7 @@ struct Case {
     const char* clicks;
     SubtitleFormat format;
     int32_t offset;
-    const char* expected;   // ASS: its Dialogue lines only
+    const char* expected;  // ASS: its Dialogue lines only
     const char* messages;
 };
 
@@ -145,20 +145,21 @@ const Case kCases[] = {
      "1\n00:00:04,000 --> 00:00:09,800\na b\n\n2\n00:00:14,000 --> 00:00:17,600\nc\n\n", ""},
     {"a title line has no tag", "Title\n&a &b\n", "200 220\n225 230\n", SubtitleFormat::kAss, 0,
      "Dialogue: 0,0:00:04.00,1:06:41.20,Karaoke,,0,0,0,,Title\n"
-     "Dialogue: 0,0:00:08.00,0:00:10.40,Karaoke,,0,0,0,,{\\kf80}a {\\k20}{\\kf20}b\n", ""},
-    {"&& is an empty syllable with its own click", "&a&&b\n", "10 20\n30 40\n50 60\n",
-     SubtitleFormat::kAss, 0,
+     "Dialogue: 0,0:00:08.00,0:00:10.40,Karaoke,,0,0,0,,{\\kf80}a {\\k20}{\\kf20}b\n",
+     ""},
+    {"&& is an empty syllable with its own click", "&a&&b\n", "10 20\n30 40\n50 60\n", SubtitleFormat::kAss,
+     0,
      "Dialogue: 0,0:00:00.00,0:00:03.60,Karaoke,,0,0,0,,"
-     "{\\k40}{\\kf40}a{\\k40}{\\kf40}{\\k40}{\\kf40}b\n", ""},
+     "{\\k40}{\\kf40}a{\\k40}{\\kf40}{\\k40}{\\kf40}b\n",
+     ""},
     {"an empty row: two breaks in ASS", "&a||&b\n", "10 20\n30 40\n", SubtitleFormat::kAss, 0,
      "Dialogue: 0,0:00:00.00,0:00:02.80,Karaoke,,0,0,0,,{\\k40}{\\kf40}a{\\k40}\\N\\N{\\kf40}b\n", ""},
     {"an empty row: left out in SRT, where it would end the cue", "&a||&b\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,800\na\nb\n\n", ""},
     {"an empty row: a row of its own in LRC", "&a||&b\n", "10 20\n30 40\n", SubtitleFormat::kLrc, 0,
-     "[00:00.00]<00:00.40>a<00:00.80>\n[00:00.00]\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n",
-     ""},
-    {"more marks than clicks: the entries and messages of the frame file",
-     "&a &b\n&c &d\n&e\n", "10 20\n30 40\n50 60\n", SubtitleFormat::kSrt, 0,
+     "[00:00.00]<00:00.40>a<00:00.80>\n[00:00.00]\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n", ""},
+    {"more marks than clicks: the entries and messages of the frame file", "&a &b\n&c &d\n&e\n",
+     "10 20\n30 40\n50 60\n", SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:01,640\na b\n\n2\n00:00:01,640 --> 00:00:03,600\nc \n\n"
      "3\n00:00:02,000 --> 00:00:03,600\n \n\n",
      "OO"},
@@ -173,17 +174,16 @@ const Case kCases[] = {
     {"accents and oe arrive as UTF-8", "&\xE9t\xE9 &c\x9Cur \xC0 \x80\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:02,800\n\xC3\xA9t\xC3\xA9 c\xC5\x93ur \xC3\x80 \xE2\x82\xAC\n\n", ""},
-    {"braces and a backslash that would make a break stay text", "&{a}\\N\n", "10 20\n",
-     SubtitleFormat::kAss, 0,
-     "Dialogue: 0,0:00:00.00,0:00:02.00,Karaoke,,0,0,0,,{\\k40}{\\kf40}\\{a\\}\\\xE2\x81\xA0N\n", ""},
+    {"braces and a backslash that would make a break stay text", "&{a}\\N\n", "10 20\n", SubtitleFormat::kAss,
+     0, "Dialogue: 0,0:00:00.00,0:00:02.00,Karaoke,,0,0,0,,{\\k40}{\\kf40}\\{a\\}\\\xE2\x81\xA0N\n", ""},
     {"a lone CR and a tab are spaces", "&a\rb\tc\n", "10 20\n", SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:02,000\na b c\n\n", ""},
-    {"offset -5: a time below 0 is shown as 0", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc,
-     -5, "[00:00.00]<00:00.00>a <00:00.28>b<00:00.60>\n[00:01.80]\n", ""},
+    {"offset -5: a time below 0 is shown as 0", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, -5,
+     "[00:00.00]<00:00.00>a <00:00.28>b<00:00.60>\n[00:01.80]\n", ""},
     {"offset +5 moves every time by 5 frames", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, 5,
      "[00:00.00]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
-    {"an entry moved wholly before 0 gives no event", "&a\n&b\n", "-300 -250\n10 20\n",
-     SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", ""},
+    {"an entry moved wholly before 0 gives no event", "&a\n&b\n", "-300 -250\n10 20\n", SubtitleFormat::kSrt,
+     0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", ""},
     {"overlapping clicks: a syllable ends where the next begins", "&a &b\n", "10 40\n30 50\n",
      SubtitleFormat::kAss, 0,
      "Dialogue: 0,0:00:00.00,0:00:03.20,Karaoke,,0,0,0,,{\\k40}{\\kf80}a {\\kf80}b\n", ""},
@@ -208,8 +208,8 @@ TEST(Export, OffsetIsAMovedClickLog) {
         int a = 0, b = 0, n = 0;
         for (const char* p = kExampleClicks; std::sscanf(p, "%d %d\n%n", &a, &b, &n) == 2; p += n)
             moved += std::to_string(a + offset) + " " + std::to_string(b + offset) + "\n";
-        for (SubtitleFormat f : {SubtitleFormat::kFrames, SubtitleFormat::kAss, SubtitleFormat::kSrt,
-                                 SubtitleFormat::kLrc}) {
+        for (SubtitleFormat f :
+             {SubtitleFormat::kFrames, SubtitleFormat::kAss, SubtitleFormat::kSrt, SubtitleFormat::kLrc}) {
             SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(static_cast<int>(f)));
             EXPECT_EQ(Export(lyrics, kExampleClicks, f, offset).output, Export(lyrics, moved, f).output);
         }
@@ -272,7 +272,7 @@ TEST(Export, SrtCuesAreTheFrameFilesLineEntries) {
         {"&a &b\n&c &d\n&e\n", "10 20\n30 40\n50 60\n", 3},
         {"&a\n", "10 20\n50 60\n70 80\n", 1},
         {"Title\n&a|&b &c\n&d\n", "200 220\n225 230\n700 720\n900 950\n", 3},
-        {"&a &b\n", "10 20\n30 40", 1},   // a last record without a line break
+        {"&a &b\n", "10 20\n30 40", 1},  // a last record without a line break
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lyrics);
@@ -293,13 +293,13 @@ TEST(Export, NoDriftAtNtscRate) {
         for (int s = 0; s < 6; ++s) {
             lyrics += "&la";
             clicks += std::to_string(frame) + " " + std::to_string(frame + 11) + "\n";
-            frame += 14 + (line * 7 + s * 3) % 5;   // uneven syllables
+            frame += 14 + (line * 7 + s * 3) % 5;  // uneven syllables
         }
         lyrics += "\n";
         frame += 23;
     }
     const int lastPress = frame - 23 - (14 + (59 * 7 + 5 * 3) % 5);
-    ASSERT_GT(lastPress, 3 * 60 * 30);   // past 3 minutes
+    ASSERT_GT(lastPress, 3 * 60 * 30);  // past 3 minutes
     const double seconds = lastPress * 1001.0 / 30000.0;
 
     Exported ass = Export(lyrics, clicks, SubtitleFormat::kAss, 0, 30000, 1001);
@@ -330,8 +330,8 @@ TEST(Export, CharactersBeyondCp1252AsTyped) {
     const std::string utf8 = "&" + omega + "m&\xC3\xA9" + smile + "\r\n&" + oe + "u\rvre\r\n";
     // The same text as UTF-16 LE with its mark.
     std::string utf16 = "\xFF\xFE";
-    for (uint16_t unit : {u'&', u'\u03A9', u'm', u'&', u'\u00E9', u'\xD83D', u'\xDE00', u'\r', u'\n',
-                          u'&', u'\u0152', u'u', u'\r', u'v', u'r', u'e', u'\r', u'\n'}) {
+    for (uint16_t unit : {u'&', u'\u03A9', u'm', u'&', u'\u00E9', u'\xD83D', u'\xDE00', u'\r', u'\n', u'&',
+                          u'\u0152', u'u', u'\r', u'v', u'r', u'e', u'\r', u'\n'}) {
         utf16 += static_cast<char>(unit & 0xFF);
         utf16 += static_cast<char>(unit >> 8);
     }
@@ -351,8 +351,8 @@ TEST(Export, CharactersBeyondCp1252AsTyped) {
     std::string first, second;
     for (int i = 0; i < 1022; ++i) first += omega;
     for (int i = 0; i < 78; ++i) second += omega;
-    EXPECT_EQ(e.output, "1\n00:00:00,000 --> 00:00:02,000\n" + first + "\n\n2\n00:00:00,400 --> 00:00:03,200\n" +
-                            second + "\n\n");
+    EXPECT_EQ(e.output, "1\n00:00:00,000 --> 00:00:02,000\n" + first +
+                            "\n\n2\n00:00:00,400 --> 00:00:03,200\n" + second + "\n\n");
 }
 
 TEST(Export, FormatByName) {
@@ -368,7 +368,7 @@ TEST(Export, FormatByName) {
         {"song.ass.bak", SubtitleFormat::kFrames},
         {"C:\\films.ass\\song", SubtitleFormat::kFrames},
         {"/srv/x.srt/song", SubtitleFormat::kFrames},
-        {".ass", SubtitleFormat::kFrames},   // a name without extension
+        {".ass", SubtitleFormat::kFrames},  // a name without extension
         {"song.", SubtitleFormat::kFrames},
         {"song", SubtitleFormat::kFrames},
     };
@@ -397,23 +397,39 @@ TEST(Export, TimedFormatWithoutRateWritesNothing) {
     app.video = {25, 1, 0, 0};
     EXPECT_TRUE(GenerateSubtitles(kOwner));
     std::string ass = ReadFileBytes(dir + "song.ass");
-    EXPECT_EQ(ass.find("PlayResX"), std::string::npos);   // size unknown: none
-    EXPECT_NE(ass.find("Style: Karaoke,Arial,20,"), std::string::npos);   // a 288-line canvas
+    EXPECT_EQ(ass.find("PlayResX"), std::string::npos);                  // size unknown: none
+    EXPECT_NE(ass.find("Style: Karaoke,Arial,20,"), std::string::npos);  // a 288-line canvas
 }
 
 TEST(TimeBase, Rates) {
     const struct {
         const char* text;
-        uint32_t rate, scale;   // 0/0: refused
+        uint32_t rate, scale;  // 0/0: refused
     } cases[] = {
-        {"25", 25, 1},          {"29.97", 2997, 100},  {"30000/1001", 30000, 1001},
-        {"60000/2002", 30000, 1001}, {"23.976", 2997, 125}, {"0.01", 1, 100},
-        {"10000", 10000, 1},    {"0", 0, 0},           {"-25", 0, 0},
-        {"+25", 0, 0},          {"25fps", 0, 0},       {"25 ", 0, 0},
-        {"", 0, 0},             {"1/0", 0, 0},         {"0/1", 0, 0},
-        {"1e3", 0, 0},          {"10001", 0, 0},       {"0.009", 0, 0},
-        {"25.", 0, 0},          {".5", 0, 0},          {"1.1234567", 0, 0},
-        {"99999999999", 0, 0},  {"30000/", 0, 0},      {"/1001", 0, 0},
+        {"25", 25, 1},
+        {"29.97", 2997, 100},
+        {"30000/1001", 30000, 1001},
+        {"60000/2002", 30000, 1001},
+        {"23.976", 2997, 125},
+        {"0.01", 1, 100},
+        {"10000", 10000, 1},
+        {"0", 0, 0},
+        {"-25", 0, 0},
+        {"+25", 0, 0},
+        {"25fps", 0, 0},
+        {"25 ", 0, 0},
+        {"", 0, 0},
+        {"1/0", 0, 0},
+        {"0/1", 0, 0},
+        {"1e3", 0, 0},
+        {"10001", 0, 0},
+        {"0.009", 0, 0},
+        {"25.", 0, 0},
+        {".5", 0, 0},
+        {"1.1234567", 0, 0},
+        {"99999999999", 0, 0},
+        {"30000/", 0, 0},
+        {"/1001", 0, 0},
     };
     for (const auto& c : cases) {
         VideoTiming video = {0, 0, 0, 0};
@@ -431,9 +447,9 @@ TEST(TimeBase, FrameTimes) {
         int64_t time;
     } cases[] = {
         {25, 1, 100, 135, 540},
-        {25, 1, 1000, -3, 0},                       // below 0 is 0
-        {30000, 1001, 100, 1, 3},                   // 3.34 cs
-        {30000, 1001, 100, 5394, 17998},            // 179.98 s
+        {25, 1, 1000, -3, 0},                          // below 0 is 0
+        {30000, 1001, 100, 1, 3},                      // 3.34 cs
+        {30000, 1001, 100, 5394, 17998},               // 179.98 s
         {30000, 1001, 1000, 2147483647, 71654371022},  // no overflow at the last frame
         {2997, 100, 1000, 2997, 100000},
         {8, 1, 100, 1, 13},                         // 12.5 cs: halves go up

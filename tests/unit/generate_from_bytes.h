@@ -12,14 +12,14 @@
 
 struct GeneratedFile {
     bool written = false;
-    std::string output;   // the subtitle file's bytes
+    std::string output;  // the subtitle file's bytes
 };
 
 // In a fresh scratch folder (the front end's record starts empty, so the
 // messages shown are the generation's own).  The streams stay open in
 // AppState until the test resets it.
 inline GeneratedFile GenerateFromBytes(const std::string& lyrics, const std::string& clicks,
-                                    OwnerWindow owner) {
+                                       OwnerWindow owner) {
     std::string dir = ResetTestFrontEnd();
     WriteFileBytes(dir + "Zarbel.in", lyrics);
     WriteFileBytes(dir + "Zarbel.frm", clicks);

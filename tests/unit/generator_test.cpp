@@ -19,7 +19,7 @@
 namespace {
 
 int ownerTag;
-const OwnerWindow kOwner = &ownerTag;   // stands for the main window
+const OwnerWindow kOwner = &ownerTag;  // stands for the main window
 
 struct Generation {
     bool written = false;
@@ -37,9 +37,12 @@ Generation GenerateFromBytes(const std::string& lyrics, const std::string& click
     g.output = file.output;
     for (const RecordedMessage& m : frontEnd.messages) {
         bool mismatch = m.text == kTextMismatch && m.caption == kCaptionWarning;
-        if (mismatch && m.owner == kOwner) g.messages += 'O';
-        else if (mismatch && m.owner == kNoOwner) g.messages += 'U';
-        else g.messages += '?';
+        if (mismatch && m.owner == kOwner)
+            g.messages += 'O';
+        else if (mismatch && m.owner == kNoOwner)
+            g.messages += 'U';
+        else
+            g.messages += '?';
     }
     return g;
 }
@@ -96,40 +99,36 @@ struct Case {
 
 // Whole subtitle files: lyrics and clicks in memory form, written with CR LF.
 const Case kCases[] = {
-    {"lines without marks keep E and apply the rules again",
-     "&a &b\n\n&c\n", "200 220\n225 230\n400 410\n",
+    {"lines without marks keep E and apply the rules again", "&a &b\n\n&c\n", "200 220\n225 230\n400 410\n",
      "{100}{245}a b\n{350}{260}\n{350}{440}c\n"
      "{200}{220}|^  \n{225}{230}|  ^\n{400}{410}|^\n",
      ""},
-    {"a title line ends at 100030 and the next starts at the first press",
-     "Title\n&a &b\n", "200 220\n225 230\n",
-     "{100}{100030}Title\n{200}{260}a b\n{200}{220}|^  \n{225}{230}|  ^\n", ""},
-    {"one click more than marks: no message, its press is the next press",
-     "&a\n", "10 20\n50 60\n", "{0}{35}a\n{10}{20}|^\n", ""},
-    {"two clicks more than marks: the end check's message, no owner",
-     "&a\n", "10 20\n50 60\n70 80\n", "{0}{35}a\n{10}{20}|^\n", "U"},
-    {"three clicks more than marks: still one message",
-     "&a\n", "10 20\n50 60\n70 80\n90 95\n", "{0}{35}a\n{10}{20}|^\n", "U"},
-    {"more marks than clicks: owned message once per line from there on",
-     "&a &b\n&c &d\n&e\n", "10 20\n30 40\n50 60\n",
+    {"a title line ends at 100030 and the next starts at the first press", "Title\n&a &b\n",
+     "200 220\n225 230\n", "{100}{100030}Title\n{200}{260}a b\n{200}{220}|^  \n{225}{230}|  ^\n", ""},
+    {"one click more than marks: no message, its press is the next press", "&a\n", "10 20\n50 60\n",
+     "{0}{35}a\n{10}{20}|^\n", ""},
+    {"two clicks more than marks: the end check's message, no owner", "&a\n", "10 20\n50 60\n70 80\n",
+     "{0}{35}a\n{10}{20}|^\n", "U"},
+    {"three clicks more than marks: still one message", "&a\n", "10 20\n50 60\n70 80\n90 95\n",
+     "{0}{35}a\n{10}{20}|^\n", "U"},
+    {"more marks than clicks: owned message once per line from there on", "&a &b\n&c &d\n&e\n",
+     "10 20\n30 40\n50 60\n",
      "{0}{41}a b\n{41}{90}c \n{50}{90}\n"
      "{10}{20}|^  \n{30}{40}|  ^\n{50}{60}|^  \n{50}{60}|  ^\n{50}{60}|^\n",
      "OO"},
-    {"a last click record without a line break stops its mark",
-     "&a &b\n", "10 20\n30 40", "{0}{70}a \n{10}{20}|^  \n{30}{40}|  ^\n", "O"},
+    {"a last click record without a line break stops its mark", "&a &b\n", "10 20\n30 40",
+     "{0}{70}a \n{10}{20}|^  \n{30}{40}|  ^\n", "O"},
     {"small-gap edges 0 and 4", "&a &b &c\n", "100 110\n110 120\n124 130\n",
      "{0}{160}a b c\n{100}{110}|^    \n{110}{120}|  ^  \n{124}{130}|    ^\n", ""},
-    {"small gaps 1 and 3 close up, -1 does not", "&a &b &c &d\n",
-     "100 110\n111 120\n123 130\n129 140\n",
+    {"small gaps 1 and 3 close up, -1 does not", "&a &b &c &d\n", "100 110\n111 120\n123 130\n129 140\n",
      "{0}{170}a b c d\n{100}{111}|^      \n{111}{123}|  ^    \n{123}{130}|    ^  \n"
      "{129}{140}|      ^\n",
      ""},
     {"a segment that does not begin with a mark", "(&la &la)\n", "10 20\n30 40\n",
      "{0}{70}(la la)\n{10}{20}| ^     \n{30}{40}|    ^  \n", ""},
-    {"every '|' counts for the index, an empty segment writes nothing", "&a||&b\n",
-     "10 20\n30 40\n", "{0}{70}a||||b\n{10}{20}|^\n{30}{40}|||||^\n", ""},
-    {"a segment without marks still counts", "xyz|&c\n", "10 20\n",
-     "{0}{50}xyz||c\n{10}{20}|||^\n", ""},
+    {"every '|' counts for the index, an empty segment writes nothing", "&a||&b\n", "10 20\n30 40\n",
+     "{0}{70}a||||b\n{10}{20}|^\n{30}{40}|||||^\n", ""},
+    {"a segment without marks still counts", "xyz|&c\n", "10 20\n", "{0}{50}xyz||c\n{10}{20}|||^\n", ""},
     {"&& is two marks at the same column", "&a&&b\n", "10 20\n30 40\n50 60\n",
      "{0}{90}ab\n{10}{20}|^ \n{30}{40}| ^\n{50}{60}| ^\n", ""},
     {"the segment index starts again on every line", "&a|&b\n&c\n", "10 20\n30 40\n50 60\n",
@@ -145,8 +144,8 @@ const Case kCases[] = {
     {"an empty lyrics file with one click", "", "10 20\n", "", ""},
     {"an empty lyrics file with two clicks", "", "10 20\n30 40\n", "", "U"},
     // Inputs outside the regular forms, and what the generator makes of them.
-    {"mend: a record with three numbers takes the last as the release", "&a &b\n",
-     "10 15 20\n30 40\n", "{0}{70}a b\n{10}{20}|^  \n{30}{40}|  ^\n", ""},
+    {"mend: a record with three numbers takes the last as the release", "&a &b\n", "10 15 20\n30 40\n",
+     "{0}{70}a b\n{10}{20}|^  \n{30}{40}|  ^\n", ""},
     {"mend: text after the release does not hide it", "&a\n", "10 20 x\n", "{0}{50}a\n{10}{20}|^\n", ""},
     {"mend: a negative release after a lost one", "&a\n", "10 -5 -3\n", "{0}{-2}a\n{10}{-3}|^\n", ""},
     {"mend: a tab splits a record as a space does", "&a &b\n", "60\t72\n80\t\t95\n",
@@ -156,19 +155,18 @@ const Case kCases[] = {
      "{0}{90}a b c\n{10}{20}|^    \n{30}{40}|  ^  \n{50}{60}|    ^\n", ""},
     {"mend: a record without a space is press and release", "&a &b\n", "50\n60 70\n",
      "{0}{100}a b\n{50}{50}|^  \n{60}{70}|  ^\n", ""},
-    {"choice: a lone press at the end of the log is press and release", "&a &b\n",
-     "10 20\n30 ", "{0}{30}a \n{10}{20}|^  \n{30}{30}|  ^\n", "O"},
+    {"choice: a lone press at the end of the log is press and release", "&a &b\n", "10 20\n30 ",
+     "{0}{30}a \n{10}{20}|^  \n{30}{30}|  ^\n", "O"},
     {"mend: an empty click log stands in 0/0 in both passes", "&a &b\n&c\n", "",
      "{0}{0}\n{0}{0}\n{0}{0}|^  \n{0}{0}|  ^\n{0}{0}|^\n", "OO"},
-    {"mend: a mark before the line break gets a marker line of width + 1", "&a &\n",
-     "10 20\n30 40\n", "{0}{70}a \n{10}{20}|^ \n{30}{40}|  ^\n", ""},
+    {"mend: a mark before the line break gets a marker line of width + 1", "&a &\n", "10 20\n30 40\n",
+     "{0}{70}a \n{10}{20}|^ \n{30}{40}|  ^\n", ""},
     {"mend: a mark before a '|'", "&a&|&b\n", "10 20\n30 40\n50 60\n",
      "{0}{90}a||b\n{10}{20}|^\n{30}{40}| ^\n{50}{60}|||^\n", ""},
     {"mend: a lone mark", "&\n", "10 20\n", "{0}{50}\n{10}{20}|^\n", ""},
-    {"choice: frame arithmetic stays in range at the extremes", "&a\n",
-     "-2147483648 2147483647\n", "{0}{2147483647}a\n{-2147483648}{2147483647}|^\n", ""},
-    {"choice: gaps are exact at the extremes", "&a\n&b\n",
-     "0 -2147483648\n2147483647 2147483647\n",
+    {"choice: frame arithmetic stays in range at the extremes", "&a\n", "-2147483648 2147483647\n",
+     "{0}{2147483647}a\n{-2147483648}{2147483647}|^\n", ""},
+    {"choice: gaps are exact at the extremes", "&a\n&b\n", "0 -2147483648\n2147483647 2147483647\n",
      "{0}{-2147483618}a\n{2147483547}{2147483647}b\n"
      "{0}{-2147483648}|^\n{2147483647}{2147483647}|^\n",
      ""},
@@ -188,9 +186,9 @@ TEST(Generator, LongLineIsReadInPiecesEachEndingItsEntry) {
     // 1102 bytes: a piece of 1023 bytes ("&" and 1022 'x'), then 78 'x' and LF.
     std::string lyrics = "&" + std::string(1100, 'x') + "\n";
     Generation g = Generate(lyrics, "10 20\n");
-    std::string expected = "{0}{50}" + std::string(1022, 'x') + "\n" +   // mend: LF added
-                           "{10}{80}" + std::string(78, 'x') + "\n" +
-                           "{10}{20}|^" + std::string(1021, ' ') + "\n";
+    std::string expected = "{0}{50}" + std::string(1022, 'x') + "\n" +  // mend: LF added
+                           "{10}{80}" + std::string(78, 'x') + "\n" + "{10}{20}|^" + std::string(1021, ' ') +
+                           "\n";
     EXPECT_EQ(g.output, Disk(expected));
     EXPECT_EQ(g.messages, "");
 }
@@ -200,9 +198,8 @@ TEST(Generator, LongLineWithAMarkAtTheEndOfItsPiece) {
     // column 1022: its marker line is 1023 bytes, the marker last.
     std::string lyrics = std::string(1022, 'x') + "&a\n";
     Generation g = Generate(lyrics, "10 20\n30 40\n");
-    std::string expected = "{0}{21}" + std::string(1022, 'x') + "\n" +
-                           "{21}{22}a\n" +
-                           "{10}{20}|" + std::string(1022, ' ') + "^\n";
+    std::string expected = "{0}{21}" + std::string(1022, 'x') + "\n" + "{21}{22}a\n" + "{10}{20}|" +
+                           std::string(1022, ' ') + "^\n";
     EXPECT_EQ(g.output, Disk(expected));
     EXPECT_EQ(g.messages, "");
 }
@@ -221,11 +218,11 @@ TEST(Generator, LineEndRules) {
     };
     for (const LineEndRow& r : rows) {
         SCOPED_TRACE("next press " + std::to_string(r.nextPress));
-        std::string clicks = "400 500\n" + std::to_string(r.nextPress) + " " +
-                             std::to_string(r.nextPress + 5) + "\n";
+        std::string clicks =
+            "400 500\n" + std::to_string(r.nextPress) + " " + std::to_string(r.nextPress + 5) + "\n";
         Generation g = Generate("&a\n&b\n", clicks);
-        std::string expected = "{300}{" + std::to_string(r.end) + "}a\r\n{" +
-                               std::to_string(r.nextStart) + "}{";
+        std::string expected =
+            "{300}{" + std::to_string(r.end) + "}a\r\n{" + std::to_string(r.nextStart) + "}{";
         EXPECT_EQ(g.output.substr(0, expected.size()), expected);
         EXPECT_EQ(g.messages, "");
     }
@@ -238,11 +235,11 @@ struct SpanRow {
 
 TEST(Generator, FirstPressAndLastLine) {
     const SpanRow rows[] = {
-        {"60 70\n", "{0}{100}a\r\n"},         // 60 - 100 is raised to 0
-        {"250 260\n", "{150}{290}a\r\n"},     // 100 frames before the first press
+        {"60 70\n", "{0}{100}a\r\n"},      // 60 - 100 is raised to 0
+        {"250 260\n", "{150}{290}a\r\n"},  // 100 frames before the first press
         {"-5 10\n", "{0}{40}a\r\n"},
-        {"321 360\n", "{221}{390}a\r\n"},     // the last click's own press: N < E
-        {"400 400\n", "{300}{400}a\r\n"},     // press = release: the end stays
+        {"321 360\n", "{221}{390}a\r\n"},  // the last click's own press: N < E
+        {"400 400\n", "{300}{400}a\r\n"},  // press = release: the end stays
     };
     for (const SpanRow& r : rows) {
         SCOPED_TRACE(r.clicks);
@@ -260,14 +257,16 @@ TEST(Generator, UnwritableSubtitleFileStillRewindsBothInputs) {
     while (ReadLine(app.lyrics, line, sizeof line)) {
     }
     ASSERT_TRUE(AtEndOfFile(app.lyrics));
-    WriteText(app.clickLog, "60 72\n");   // still in the stream's buffer
+    WriteText(app.clickLog, "60 72\n");  // still in the stream's buffer
     std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%smissing/Zarbel.out", dir.c_str());
 
     EXPECT_FALSE(GenerateSubtitles(kOwner));
 
     ASSERT_EQ(frontEnd.messages.size(), 1u);
     EXPECT_EQ(frontEnd.messages[0].owner, kOwner);
-    EXPECT_EQ(frontEnd.messages[0].text, "Impossible d'\xE9" "crire le fichier de sortie !");
+    EXPECT_EQ(frontEnd.messages[0].text,
+              "Impossible d'\xE9"
+              "crire le fichier de sortie !");
     EXPECT_EQ(frontEnd.messages[0].caption, "Erreur");
     // The click log was flushed, and both streams start again from the top.
     EXPECT_EQ(ReadFileBytes(dir + "Zarbel.frm"), "60 72\r\n");
@@ -292,7 +291,7 @@ TEST(Generator, SeesClicksNotYetFlushedAndLeavesTheLogOpen) {
 
 TEST(Generator, ChoiceMissingInputStreamIsReportedNotRead) {
     std::string dir = OpenExampleLyrics();
-    app.clickLog = nullptr;   // a reopen that failed
+    app.clickLog = nullptr;  // a reopen that failed
     EXPECT_FALSE(GenerateSubtitles(kOwner));
     ASSERT_EQ(frontEnd.messages.size(), 1u);
     EXPECT_EQ(frontEnd.messages[0].owner, kOwner);

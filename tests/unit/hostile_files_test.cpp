@@ -83,8 +83,10 @@ TEST_F(HostileFilesTest, LyricsReaderSteppingThroughAnything) {
         ASSERT_NE(app.lyrics, nullptr);
         NextSegment();
         for (int i = 0; i < 3000; ++i) {
-            if (i == 2000) RestartLyrics();
-            else AdvanceCursor();
+            if (i == 2000)
+                RestartLyrics();
+            else
+                AdvanceCursor();
             size_t length = std::strlen(app.segment);
             ASSERT_LE(app.cursor, length);
             ASSERT_TRUE(app.cursor == 0 || app.segment[app.cursor] == '&');

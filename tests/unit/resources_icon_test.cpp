@@ -16,9 +16,7 @@ std::vector<unsigned char> ReadIcon() {
 }
 
 uint32_t U16(const std::vector<unsigned char>& d, size_t at) { return d[at] | d[at + 1] << 8; }
-uint32_t U32(const std::vector<unsigned char>& d, size_t at) {
-    return U16(d, at) | U16(d, at + 2) << 16;
-}
+uint32_t U32(const std::vector<unsigned char>& d, size_t at) { return U16(d, at) | U16(d, at + 2) << 16; }
 
 size_t RowBytes(size_t pixels, size_t bits) { return (pixels * bits + 31) / 32 * 4; }
 
@@ -30,7 +28,7 @@ TEST(IconTest, ThreeImagesInTheirFormats) {
     std::vector<unsigned char> d = ReadIcon();
     ASSERT_GE(d.size(), 6u + 16u * 3u);
     EXPECT_EQ(U16(d, 0), 0u);
-    EXPECT_EQ(U16(d, 2), 1u);   // an icon, not a cursor
+    EXPECT_EQ(U16(d, 2), 1u);  // an icon, not a cursor
     ASSERT_EQ(U16(d, 4), 3u);
 
     size_t expectedOffset = 6 + 16 * 3;
@@ -40,11 +38,11 @@ TEST(IconTest, ThreeImagesInTheirFormats) {
         size_t entry = 6 + 16 * i;
         EXPECT_EQ(d[entry], want.size);
         EXPECT_EQ(d[entry + 1], want.size);
-        EXPECT_EQ(d[entry + 2], want.colours == 16 ? 16 : 0);   // 0 stands for 256
+        EXPECT_EQ(d[entry + 2], want.colours == 16 ? 16 : 0);  // 0 stands for 256
         EXPECT_EQ(U16(d, entry + 6), want.bits);
         ASSERT_EQ(U32(d, entry + 8), want.bytes);
         size_t at = U32(d, entry + 12);
-        EXPECT_EQ(at, expectedOffset);   // the images follow one another
+        EXPECT_EQ(at, expectedOffset);  // the images follow one another
         ASSERT_LE(at + want.bytes, d.size());
         expectedOffset = at + want.bytes;
 
@@ -54,7 +52,7 @@ TEST(IconTest, ThreeImagesInTheirFormats) {
         EXPECT_EQ(U32(d, at + 8), 2 * want.size);
         EXPECT_EQ(U16(d, at + 12), 1u);
         EXPECT_EQ(U16(d, at + 14), want.bits);
-        EXPECT_EQ(U32(d, at + 16), 0u);   // not compressed
+        EXPECT_EQ(U32(d, at + 16), 0u);  // not compressed
 
         // Header, colour table, colour rows and one-bit mask rows, padded to
         // four bytes, add up to the size stored.

@@ -19,8 +19,7 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the command with its standard output and error in files of dir.
 inline CommandResult RunCommand(const std::string& dir, const std::string& command) {
-    std::string line = command + " >" + Quote(dir + "stdout") + " 2>" + Quote(dir + "stderr") +
-                       " </dev/null";
+    std::string line = command + " >" + Quote(dir + "stdout") + " 2>" + Quote(dir + "stderr") + " </dev/null";
     int status = std::system(line.c_str());
     CommandResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

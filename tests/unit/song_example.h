@@ -8,9 +8,12 @@
 inline std::string Disk(const std::string& text) {
     std::string bytes;
     for (char c : text) {
-        if (c == '\n') bytes += "\r\n";
-        else if (c == '^') bytes += '\xFD';
-        else bytes += c;
+        if (c == '\n')
+            bytes += "\r\n";
+        else if (c == '^')
+            bytes += '\xFD';
+        else
+            bytes += c;
     }
     return bytes;
 }

@@ -47,8 +47,8 @@ std::string ResetTestFrontEnd() {
     if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
     static const bool cleanUpAtExit = [] {
         return std::atexit([] {
-            if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
-        }) == 0;
+                   if (!frontEnd.profileFolder.empty()) std::filesystem::remove_all(frontEnd.profileFolder);
+               }) == 0;
     }();
     (void)cleanUpAtExit;
     frontEnd = TestFrontEnd{};
@@ -91,8 +91,8 @@ bool AskGenerateSource(OwnerWindow owner, char* path, size_t size) {
 // A small reader of the initialisation-file format, enough to check what the
 // core reads and writes: "[section]" lines, "key=value" lines, names compared
 // without case.
-bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest,
-                   size_t size, const char* file) {
+bool ReadIniString(const char* section, const char* key, const char* fallback, char* dest, size_t size,
+                   const char* file) {
     std::ifstream in(ProfileFile(file), std::ios::binary);
     std::string line, current;
     std::string value = fallback;

@@ -22,9 +22,9 @@ struct ProgramEnded {
 
 struct TestFrontEnd {
     std::vector<RecordedMessage> messages;
-    std::deque<std::string> chooserAnswers;   // paths the choosers return, in order
+    std::deque<std::string> chooserAnswers;  // paths the choosers return, in order
     int chooserShowings = 0;
-    bool chooserBroken = false;               // the platform cannot show it
+    bool chooserBroken = false;  // the platform cannot show it
     std::string commandLine = "\"C:\\Outils\\prog.exe\"";
     std::string programFile = "C:\\Outils\\prog.exe";
     // Profile files live here: the Windows path's last component names a

@@ -63,13 +63,19 @@ TEST(UnicodeLyricsTest, WhichFilesAreUnicode) {
         {"four-byte UTF-8", "\xF0\x9F\x8E\xA4 karaok\xC3\xA9", TextEncoding::kUtf8, 0},
         {"UTF-8 then one cp1252 byte", kUtf8 + "\xE8", TextEncoding::kCp1252, 0},
         {"cut at the end", "Fr\xC3\xA8re \xE2\x82", TextEncoding::kCp1252, 0},
-        {"overlong slash", "a\xC0\xAF" "b \xC3\xA8", TextEncoding::kCp1252, 0},
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b \xC3\xA8",
+         TextEncoding::kCp1252, 0},
         {"overlong three bytes", "\xE0\x80\xAF \xC3\xA8", TextEncoding::kCp1252, 0},
         {"surrogate in UTF-8", "\xED\xA0\x80 \xC3\xA8", TextEncoding::kCp1252, 0},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80 \xC3\xA8", TextEncoding::kCp1252, 0},
         {"a lone continuation", "\x80\xC3\xA8", TextEncoding::kCp1252, 0},
         {"cp1252 that looks like a mark", "\xEF\xBB", TextEncoding::kCp1252, 0},
-        {"cp1252 \xFF\xFE-free French", "\xFF" "a\xFE", TextEncoding::kCp1252, 0},
+        {"cp1252 \xFF\xFE-free French",
+         "\xFF"
+         "a\xFE",
+         TextEncoding::kCp1252, 0},
     };
     for (const auto& c : cases) {
         size_t mark = 99;
@@ -88,9 +94,9 @@ TEST(UnicodeLyricsTest, CharactersCp1252CannotHoldBecomeQuestionMarks) {
         uint32_t code;
         unsigned char byte;
     } cases[] = {
-        {'A', 'A'}, {0xE8, 0xE8}, {0xFF, 0xFF}, {0xA0, 0xA0}, {0x20AC, 0x80}, {0x0152, 0x8C},
-        {0x0178, 0x9F}, {0x2019, 0x92}, {0x81, 0x81}, {0x80, '?'}, {0x9F, '?'}, {0x03A9, '?'},
-        {0x1F3A4, '?'}, {0x0100, '?'},
+        {'A', 'A'},     {0xE8, 0xE8},   {0xFF, 0xFF},   {0xA0, 0xA0},  {0x20AC, 0x80},
+        {0x0152, 0x8C}, {0x0178, 0x9F}, {0x2019, 0x92}, {0x81, 0x81},  {0x80, '?'},
+        {0x9F, '?'},    {0x03A9, '?'},  {0x1F3A4, '?'}, {0x0100, '?'},
     };
     for (const auto& c : cases) EXPECT_EQ(Cp1252Of(c.code), c.byte) << std::hex << c.code;
 }
@@ -144,9 +150,16 @@ TEST_F(UnicodeFileTest, TheReaderGetsCp1252Lines) {
         {"UTF-8 with its mark", kBom8 + utf8, lines},
         {"UTF-16 LE", kBomLe + Utf16(utf8, true), lines},
         {"UTF-16 BE", kBomBe + Utf16(utf8, false), lines},
-        {"UTF-16 with 0x1A, the end", kBomLe + Utf16("a\r\n\x1A" "b\r\n", true), "a\n"},
+        {"UTF-16 with 0x1A, the end",
+         kBomLe + Utf16("a\r\n\x1A"
+                        "b\r\n",
+                        true),
+         "a\n"},
         {"UTF-16 lone surrogate and odd byte", kBomLe + std::string("a\0\x00\xD8z\0", 6) + "q", "a?z?"},
-        {"UTF-8 mark, then an invalid byte", kBom8 + "a\xE8" "b", "a?b"},
+        {"UTF-8 mark, then an invalid byte",
+         kBom8 + "a\xE8"
+                 "b",
+         "a?b"},
         {"every byte above 0x7F, cp1252", std::string("\x80\x81\xFE\xFF"), "\x80\x81\xFE\xFF"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadThrough(c.bytes), c.text) << c.name;
@@ -164,7 +177,7 @@ TEST_F(UnicodeFileTest, SequencesAcrossTheReadBuffer) {
     cp1252 += "\n";
     EXPECT_EQ(ReadThrough(utf8), cp1252);
     EXPECT_EQ(ReadThrough(kBomBe + Utf16(utf8 + "\xF0\x9F\x8E\xA4\r\n", false)), cp1252 + "?\n");
-    EXPECT_EQ(ReadThrough("x" + kBomLe), "x\xFF\xFE");   // not at the start: no mark
+    EXPECT_EQ(ReadThrough("x" + kBomLe), "x\xFF\xFE");  // not at the start: no mark
 }
 
 TEST_F(UnicodeFileTest, TheFrameFileIsThatOfTheCp1252Lyrics) {

@@ -37,19 +37,20 @@ TEST(PathNamesTest, SpellingsOfOnePathGiveOneText) {
         {PathStyle::kPosix, "/w", "sub/../in.txt", "in.txt", true},
         {PathStyle::kPosix, "/w/sub", "../in.txt", "/w//in.txt", true},
         {PathStyle::kPosix, "/w", "/../w/./in.txt", "in.txt", true},
-        {PathStyle::kPosix, "/w", "IN.TXT", "in.txt", false},   // POSIX names keep their case
+        {PathStyle::kPosix, "/w", "IN.TXT", "in.txt", false},  // POSIX names keep their case
         {PathStyle::kPosix, "/w", "in.txt\\", "in.txt", false},
         {PathStyle::kPosix, "/w", "in.txt", "in.tx", false},
         {PathStyle::kWindows, "C:\\Outils", "Zarbel.in", "c:/outils/ZARBEL.IN", true},
         {PathStyle::kWindows, "C:\\Outils", ".\\Zarbel.in", "C:\\Outils\\sub\\..\\Zarbel.in", true},
         {PathStyle::kWindows, "C:\\Outils", "\\Outils\\Zarbel.in", "Zarbel.in", true},
         {PathStyle::kWindows, "C:\\Outils", "C:Zarbel.in", "Zarbel.in", true},
-        {PathStyle::kWindows, "C:\\Outils", "Zarbel.in. ", "Zarbel.in", true},   // dots and spaces dropped
+        {PathStyle::kWindows, "C:\\Outils", "Zarbel.in. ", "Zarbel.in", true},  // dots and spaces dropped
         {PathStyle::kWindows, "C:\\Outils", "Chanté.txt", "CHANTÉ.TXT", true},
         {PathStyle::kWindows, "C:\\Outils", "œuvre.txt", "ŒUVRE.txt", true},
         {PathStyle::kWindows, "C:\\Outils", "D:\\Outils\\Zarbel.in", "Zarbel.in", false},
         {PathStyle::kWindows, "C:\\Outils", "Zarbel.in", "Zarbel.out", false},
-        {PathStyle::kWindows, "C:\\Outils", "\\\\serveur\\part\\a.txt", "\\\\SERVEUR\\part\\x\\..\\A.txt", true},
+        {PathStyle::kWindows, "C:\\Outils", "\\\\serveur\\part\\a.txt", "\\\\SERVEUR\\part\\x\\..\\A.txt",
+         true},
     };
     for (const auto& c : cases) {
         std::string a = ComparablePath(c.a, c.here, c.style);
@@ -65,16 +66,39 @@ TEST(PathNamesTest, DevicesUnderEveryName) {
         const char* name;
         bool device;
     } cases[] = {
-        {"COM1", true}, {"com9", true}, {"LPT1", true}, {"lpt9", true}, {"AUX", true},
-        {"prn", true}, {"C:\\dossier\\COM1", true}, {"COM1.txt", true}, {"COM1 .frm", true},
-        {"COM1:", true}, {"D:/x/aux.log", true}, {"COM\xB9", true},   // COM¹
-        {"\\\\.\\pipe\\x", true}, {"//./PhysicalDrive0", true}, {"\\\\?\\C:\\a.txt", false},
-        {"NUL", false}, {"nul.txt", false}, {"COM0", false}, {"COM10", false}, {"LPT", false},
-        {"COM1x", false}, {"XCOM1", false}, {"CON1", false}, {"C:\\COM1\\a.txt", false},
-        {"Zarbel.frm", false}, {"", false},
+        {"COM1", true},
+        {"com9", true},
+        {"LPT1", true},
+        {"lpt9", true},
+        {"AUX", true},
+        {"prn", true},
+        {"C:\\dossier\\COM1", true},
+        {"COM1.txt", true},
+        {"COM1 .frm", true},
+        {"COM1:", true},
+        {"D:/x/aux.log", true},
+        {"COM\xB9", true},  // COM¹
+        {"\\\\.\\pipe\\x", true},
+        {"//./PhysicalDrive0", true},
+        {"\\\\?\\C:\\a.txt", false},
+        {"NUL", false},
+        {"nul.txt", false},
+        {"COM0", false},
+        {"COM10", false},
+        {"LPT", false},
+        {"COM1x", false},
+        {"XCOM1", false},
+        {"CON1", false},
+        {"C:\\COM1\\a.txt", false},
+        {"Zarbel.frm", false},
+        {"", false},
         // What follows a ':' after the name is a stream name: the port still.
-        {"COM1:x", true}, {"com2.txt:flux", true}, {"C:COM3", true}, {"C:\\d\\LPT1:", true},
-        {"Zarbel.frm:COM1", false}, {"C:\\d\\a.txt:x", false},
+        {"COM1:x", true},
+        {"com2.txt:flux", true},
+        {"C:COM3", true},
+        {"C:\\d\\LPT1:", true},
+        {"Zarbel.frm:COM1", false},
+        {"C:\\d\\a.txt:x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsDeviceName(c.name, PathStyle::kWindows), c.device) << c.name;
@@ -119,22 +143,17 @@ TEST_F(WorkingFilesTest, OneFileThroughEveryNameAndLink) {
         std::string other;
         bool same;
     } cases[] = {
-        {"in.txt", true},
-        {"./in.txt", true},
-        {"sub/../in.txt", true},
-        {dir + "in.txt", true},
-        {"lien.txt", true},            // a symbolic link
-        {"sub/relatif.txt", true},     // a relative one, from another folder
-        {"dur.txt", true},             // a hard link
-        {"copie.txt", false},          // the same bytes in another file
-        {"IN.TXT", false},             // another name on a case-sensitive system
-        {"absent.txt", false},
-        {"sub", false},
-        {"", false},
+        {"in.txt", true},          {"./in.txt", true}, {"sub/../in.txt", true},
+        {dir + "in.txt", true},    {"lien.txt", true},  // a symbolic link
+        {"sub/relatif.txt", true},                      // a relative one, from another folder
+        {"dur.txt", true},                              // a hard link
+        {"copie.txt", false},                           // the same bytes in another file
+        {"IN.TXT", false},                              // another name on a case-sensitive system
+        {"absent.txt", false},     {"sub", false},     {"", false},
         {"/dev/null", false},
     };
     for (const auto& c : cases) EXPECT_EQ(SameFile("in.txt", c.other.c_str()), c.same) << c.other;
-    EXPECT_FALSE(SameFile("/dev/null", "/dev/null"));   // the null device keeps nothing
+    EXPECT_FALSE(SameFile("/dev/null", "/dev/null"));  // the null device keeps nothing
 }
 
 TEST_F(WorkingFilesTest, AStreamIsNoLongerItsFileOnceReplaced) {
@@ -164,7 +183,7 @@ TEST_F(WorkingFilesTest, ClashesNameTheFileAlreadyInUse) {
         {ClashForClickLog, "lien.txt", Clash::kLyrics},
         {ClashForClickLog, "out.sub", Clash::kSubtitle},
         {ClashForClickLog, "film.avi", Clash::kVideo},
-        {ClashForClickLog, "clicks.frm", Clash::kNone},   // its own name: no clash
+        {ClashForClickLog, "clicks.frm", Clash::kNone},  // its own name: no clash
         {ClashForClickLog, "autre.frm", Clash::kNone},
         {ClashForSubtitle, "lien.txt", Clash::kLyrics},
         {ClashForSubtitle, "./clicks.frm", Clash::kClickLog},
@@ -232,7 +251,7 @@ TEST_F(WorkingFilesTest, RenamesOntoAnotherWorkingFileKeepTheOldName) {
     app.clickLog = OpenTextStream("clicks.frm", "a+");
     OwnerWindow owner = reinterpret_cast<OwnerWindow>(0x42);
     const struct {
-        bool clickLog;   // else the subtitle file
+        bool clickLog;  // else the subtitle file
         const char* name;
         const char* text;
         const char* caption;
@@ -267,7 +286,7 @@ TEST_F(WorkingFilesTest, RestartReadsTheFileAnEditorPutInPlace) {
     NextSegment();
     EXPECT_STREQ(app.segment, "&Le &so&leil");
     TextStream* first = app.lyrics;
-    RestartLyrics();   // the same file: rewound, not reopened
+    RestartLyrics();  // the same file: rewound, not reopened
     EXPECT_EQ(app.lyrics, first);
     EXPECT_STREQ(app.segment, "&Le &so&leil");
     // Saved through a new file, in UTF-8, renamed over the old one.
