@@ -19,16 +19,22 @@ command_main() {  # IDM_NAME
   drv command "$MAIN" "$(resource_id "$1")"
 }
 
-# Starts the program under a locale, picks the video and waits for the main
-# window; sets MAIN and PANE.
-open_in_locale() {  # LOCALE VIDEO
+# Picks the video in the chooser of a program already started and waits for
+# the main window; sets MAIN and PANE.
+pick_video() {  # VIDEO
   local dialog
-  UNDER_LOCALE=$1 start_app
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
-  pick_file "$dialog" "$2"
+  pick_file "$dialog" "$1"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
   [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+}
+
+# Starts the program under a locale, picks the video and waits for the main
+# window; sets MAIN and PANE.
+open_in_locale() {  # LOCALE VIDEO
+  UNDER_LOCALE=$1 start_app
+  pick_video "$2"
 }
 
 # Moves the video to a frame (MCI_SEEK) and waits until the pane is there.
@@ -313,10 +319,7 @@ names_outside_cp1252() {
     "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $dir\\Zarbel.out" \
     "the message for a subtitle name with Ω in Zarbel.ini"
   local dialog
-  dialog=$(wait_open_dialog 20000) || { fail "no video chooser after the message"; return; }
-  pick_file "$dialog" "$(make_avi 320x240 8)"
-  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return; }
-  PANE=$(find_pane "$MAIN")
+  pick_video "$(make_avi 320x240 8)" || return
   strip_geometry
   clicks 2
 
@@ -359,11 +362,7 @@ accented_ini_names() {
         "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $(winpath "$APP_DIR")\\Zarbel.out" \
         "the message for 'sortie é.sub' under $loc"
     fi
-    local dialog
-    dialog=$(wait_open_dialog 20000) || { fail "no video chooser under $loc"; continue; }
-    pick_file "$dialog" "$(make_avi 320x240 8)"
-    MAIN=$(wait_main_window 10000) || { fail "the main window never showed under $loc"; continue; }
-    PANE=$(find_pane "$MAIN")
+    pick_video "$(make_avi 320x240 8)" || { note "(under $loc)"; continue; }
     strip_geometry
     clicks 2
     local out="$APP_DIR/sortie é.sub"
