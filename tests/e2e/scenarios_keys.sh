@@ -231,10 +231,7 @@ take_back_last_click() {
   for i in 4 5 6 7; do tap_space; done
   check_click_log "$APP_DIR/Zarbel.frm" 7
   check_frames_rise "$APP_DIR/Zarbel.frm"
-  menu_generate || return
-  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after 'Génerer !'"; return; }
-  answer_messages 500
-  check_eq "${#MESSAGES[@]}" "0" "messages for a log that fits the lyrics (${MESSAGES[*]:-})"
+  generate_quietly "$APP_DIR/Zarbel.out" "a log that fits the lyrics" || return
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file"
   check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "9" "entries in the subtitle file"
 

@@ -187,10 +187,7 @@ generate_after_clicking() {
   check_click_log "$APP_DIR/Zarbel.frm" 6
   check_gt "$(read_text_file "$APP_DIR/Zarbel.frm" | tail -n1 | cut -d' ' -f2)" 0 "last release frame (the video plays)"
 
-  menu_generate || return
-  wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after 'Génerer !'"; return; }
-  answer_messages 500
-  check_eq "${#MESSAGES[@]}" "0" "messages for a log that fits the lyrics (${MESSAGES[*]:-})"
+  generate_quietly "$APP_DIR/Zarbel.out" "a log that fits the lyrics" || return
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file"
   # Two line entries, then one per syllable.
   check_eq "$(read_text_file "$APP_DIR/Zarbel.out" | grep -c '^{')" "8" "entries in the subtitle file"
