@@ -68,8 +68,7 @@ bool RenameClickLog(OwnerWindow owner, const char* newPath) {
         return false;
     }
     bool sameFile = SameFile(newPath, app.clickLogPath);
-    bool recording = app.clickLog != nullptr && IsWritable(app.clickLog);
-    if (sameFile && recording) {
+    if (sameFile && Recording()) {
         // Keep the clicks made so far; the name is kept as the user wrote it.
         std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
         return true;

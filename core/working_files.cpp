@@ -12,17 +12,17 @@ namespace {
 
 // Relative names are relative to the current folder at the time of the
 // check, as the open that follows it takes them.
-std::string Comparable(const char* path) {
+std::string Folder() {
     char folder[4 * kPathSize] = "";
     if (!CurrentFolder(folder, sizeof folder)) folder[0] = '\0';
-    return ComparablePath(path, folder, kPlatformPathStyle);
+    return folder;
 }
 
-bool IsNull(const char* path) {
-    char folder[4 * kPathSize] = "";
-    if (!CurrentFolder(folder, sizeof folder)) folder[0] = '\0';
-    return IsNullDevice(path, folder, kPlatformPathStyle);
+std::string Comparable(const char* path) {
+    return ComparablePath(path, Folder().c_str(), kPlatformPathStyle);
 }
+
+bool IsNull(const char* path) { return IsNullDevice(path, Folder().c_str(), kPlatformPathStyle); }
 
 bool Identify(const char* path, FileIdentity* identity) {
     // Looking at a device may open it, and a port may then hang.

@@ -8,24 +8,17 @@
 #include "core/choosers.h"
 #include "core/click_log.h"
 #include "core/messages.h"
+#include "tests/unit/click_log_fixture.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
-class ClickLogTest : public ::testing::Test {
+class ClickLogTest : public ClickLogFixture {
 protected:
-    void SetUp() override {
-        folder = ResetTestFrontEnd();
-        logPath = folder + "Zarbel.frm";
-        std::strcpy(app.clickLogPath, logPath.c_str());
-        ASSERT_TRUE(ResetClickLog());
-    }
-    void TearDown() override { ResetAppState(); }
     void Click(int32_t press, int32_t release) {
         RecordPress(press);
         RecordRelease(release);
     }
-    std::string folder, logPath;
 };
 
 TEST_F(ClickLogTest, LinesOnDisk) {

@@ -12,26 +12,24 @@
 #include "core/app_state.h"
 #include "core/click_log.h"
 #include "core/messages.h"
+#include "tests/unit/click_log_fixture.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
 // A full disk, byte for byte: the process's file-size limit, with the signal
 // it raises ignored, so a write past the limit is cut short or refused.
-class FullDiskTest : public ::testing::Test {
+class FullDiskTest : public ClickLogFixture {
 protected:
     void SetUp() override {
-        folder = ResetTestFrontEnd();
-        logPath = folder + "Zarbel.frm";
-        std::strcpy(app.clickLogPath, logPath.c_str());
-        ASSERT_TRUE(ResetClickLog());
+        ClickLogFixture::SetUp();
         getrlimit(RLIMIT_FSIZE, &saved);
         previous = std::signal(SIGXFSZ, SIG_IGN);
     }
     void TearDown() override {
         Unlimit();
         std::signal(SIGXFSZ, previous);
-        ResetAppState();
+        ClickLogFixture::TearDown();
     }
     void LimitFileSize(rlim_t bytes) {
         struct rlimit limit = saved;
@@ -39,7 +37,6 @@ protected:
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     void Unlimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    std::string folder, logPath;
     struct rlimit saved;
     void (*previous)(int) = nullptr;
 };
