@@ -38,12 +38,16 @@ open_in_locale() {  # LOCALE VIDEO
 }
 
 # Moves the video to a frame (MCI_SEEK) and waits until the pane is there.
+# A seek the pane has not taken within its wait is asked for again, as a
+# user drags the thumb again: in one whole-suite run a seek never arrived.
 seek_to() {  # FRAME
-  drv send "$PANE" $((0x0807)) 0 "$1" >/dev/null
-  local i
-  for i in $(seq 40); do
-    [ "$(pane_position "$PANE")" = "$1" ] && return 0
-    sleep 0.05
+  local try i
+  for try in 1 2 3; do
+    drv send "$PANE" $((0x0807)) 0 "$1" >/dev/null
+    for i in $(seq 40); do
+      [ "$(pane_position "$PANE")" = "$1" ] && return 0
+      sleep 0.05
+    done
   done
   fail "the video did not go to frame $1"
 }
