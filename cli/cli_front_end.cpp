@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/console.h"
-#include "core/front_end.h"
-#include "core/unicode_text.h"
+#include "seam/front_end.h"
+#include "text/unicode_text.h"
 
 void PrintError(const char* text) { WriteText(stderr, Cp1252ToUtf8(text) + "\n"); }
 

@@ -1,7 +1,7 @@
 // What zarbel-gen's front end offers its main besides the core's seam.
 #pragma once
 
-#include "core/unicode_text.h"
+#include "text/unicode_text.h"
 
 // One line on standard error, converted.
 void PrintError(const char* text);

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/unicode_text.h"
+#include "text/unicode_text.h"
 
 void WriteText(std::FILE* stream, const std::string& utf8) {
     HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);

@@ -6,14 +6,14 @@
 
 #include "cli/cli_front_end.h"
 #include "cli/console.h"
-#include "core/app_state.h"
-#include "core/avi_header.h"
-#include "core/file_system.h"
-#include "core/front_end.h"
-#include "core/lyrics.h"
-#include "core/working_files.h"
-#include "export/time_base.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "media/avi_header.h"
+#include "seam/file_system.h"
+#include "seam/front_end.h"
+#include "session/lyrics.h"
+#include "session/working_files.h"
+#include "timing/time_base.h"
+#include "session/generator.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The about box and the hidden screen that a double-click in it opens.
-#include "core/app_state.h"
+#include "session/app_state.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
 

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "core/app_state.h"
-#include "core/front_end.h"
-#include "core/messages.h"
+#include "session/app_state.h"
+#include "seam/front_end.h"
+#include "seam/messages.h"
 #include "dialogs/dialogs.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The file-name dialog: a new name for the subtitle file or the click log.
 
-#include "core/app_state.h"
-#include "core/click_log.h"
-#include "core/messages.h"
-#include "core/working_files.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
+#include "seam/messages.h"
+#include "session/working_files.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // The main window's menu commands and ShutDown, the one way out of the program.
 #include "ui/commands.h"
 
-#include "core/app_state.h"
-#include "core/choosers.h"
-#include "core/click_log.h"
-#include "core/config.h"
-#include "core/lyrics.h"
-#include "core/messages.h"
-#include "core/text_stream.h"
+#include "session/app_state.h"
+#include "session/choosers.h"
+#include "session/click_log.h"
+#include "session/config.h"
+#include "session/lyrics.h"
+#include "seam/messages.h"
+#include "text/text_stream.h"
 #include "dialogs/dialogs.h"
-#include "generator/generator.h"
+#include "session/generator.h"
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/click_log.h"
-#include "core/held_press.h"
-#include "core/lyrics.h"
-#include "core/strip_pieces.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
+#include "session/held_press.h"
+#include "session/lyrics.h"
+#include "view/strip_pieces.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

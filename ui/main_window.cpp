@@ -5,7 +5,7 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

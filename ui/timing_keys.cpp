@@ -2,8 +2,8 @@
 // and Ctrl+Z to take back the last click.
 #include "ui/timing_keys.h"
 
-#include "core/held_press.h"
-#include "core/take_back.h"
+#include "session/held_press.h"
+#include "session/take_back.h"
 #include "ui/lyric_strip.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "core/app_state.h"
-#include "core/avi_header.h"
-#include "core/messages.h"
-#include "core/video_fit.h"
+#include "session/app_state.h"
+#include "media/avi_header.h"
+#include "seam/messages.h"
+#include "view/video_fit.h"
 #include "dialogs/dialogs.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 #include "ui/wine_playbar.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The program's entry point: start-up in order, then the message loop.
 #include <windows.h>
 
-#include "core/app_state.h"
-#include "core/config.h"
-#include "core/messages.h"
+#include "session/app_state.h"
+#include "session/config.h"
+#include "seam/messages.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
-#include "ui/wide_text.h"
+#include "win32/wide_text.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int code = LoadConfiguration();

@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/avi_header.h"
-#include "core/avi_key_frames.h"
-#include "core/file_system.h"
-#include "core/messages.h"
-#include "ui/wide_text.h"
+#include "media/avi_header.h"
+#include "media/avi_key_frames.h"
+#include "seam/file_system.h"
+#include "seam/messages.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Arbitrary bytes as the start of an AVI file: the reader must never read
 // outside them, and what it reports must hold together.
-#include "core/avi_header.h"
+#include "media/avi_header.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

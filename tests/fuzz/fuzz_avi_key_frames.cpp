@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/avi_key_frames.h"
+#include "media/avi_key_frames.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

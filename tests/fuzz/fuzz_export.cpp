@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/lyrics.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/lyrics.h"
+#include "session/generator.h"
 #include "tests/fuzz/support.h"
 
 namespace {

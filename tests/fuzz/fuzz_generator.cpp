@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/app_state.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/generator.h"
 #include "tests/fuzz/support.h"
 
 namespace {

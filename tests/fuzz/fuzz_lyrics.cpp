@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app_state.h"
-#include "core/lyrics.h"
+#include "session/app_state.h"
+#include "session/lyrics.h"
 #include "tests/fuzz/support.h"
 
 namespace {

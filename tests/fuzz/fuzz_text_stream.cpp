@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/text_stream.h"
+#include "text/text_stream.h"
 #include "tests/fuzz/support.h"
 
 namespace {
 
 // The stream reads its file in blocks of this size (kBufferSize in
-// core/text_stream.cpp).
+// text/text_stream.cpp).
 constexpr size_t kStreamBlock = 64 * 1024;
 constexpr unsigned char kCtrlZ = 0x1A;
 

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "core/front_end.h"
+#include "seam/front_end.h"
 
 void ShowMessage(OwnerWindow, const char*, const char*) {}
 bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/avi_header.h"
+#include "media/avi_header.h"
 #include "tests/unit/riff_bytes.h"
 #include "tests/unit/run_command.h"
 #include "tests/unit/test_front_end.h"

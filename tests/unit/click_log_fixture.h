@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/click_log.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
 #include "tests/unit/test_front_end.h"
 
 class ClickLogFixture : public ::testing::Test {

@@ -1,7 +1,7 @@
 // The key frames read from an AVI file's index, on files built here chunk by
 // chunk: the normal shape, the video as a second stream, padding, and the
 // files that must give no answer (foreign, cut, without index or video).
-#include "core/avi_key_frames.h"
+#include "media/avi_key_frames.h"
 
 #include <gtest/gtest.h>
 

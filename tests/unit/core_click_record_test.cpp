@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/click_log.h"
-#include "core/messages.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
+#include "seam/messages.h"
 #include "tests/unit/click_log_fixture.h"
 #include "tests/unit/test_front_end.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/config.h"
-#include "core/messages.h"
+#include "session/app_state.h"
+#include "session/config.h"
+#include "seam/messages.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {

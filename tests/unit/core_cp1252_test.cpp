@@ -1,7 +1,7 @@
 // cp1252 <-> Unicode: the table both ways, and the characters it has no byte for.
 #include <gtest/gtest.h>
 
-#include "core/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/choosers.h"
-#include "core/config.h"
-#include "core/lyrics.h"
+#include "session/app_state.h"
+#include "session/choosers.h"
+#include "session/config.h"
+#include "session/lyrics.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {

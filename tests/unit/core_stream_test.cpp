@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_stream.h"
+#include "text/text_stream.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {

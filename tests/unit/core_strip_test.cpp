@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/strip_pieces.h"
+#include "view/strip_pieces.h"
 
 namespace {
 

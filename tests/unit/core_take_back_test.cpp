@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/click_log.h"
-#include "core/held_press.h"
-#include "core/lyrics.h"
-#include "core/take_back.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
+#include "session/held_press.h"
+#include "session/lyrics.h"
+#include "session/take_back.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {

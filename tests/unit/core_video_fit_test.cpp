@@ -1,5 +1,5 @@
 // The video's shown size: its own when it fits, scaled with its aspect when not.
-#include "core/video_fit.h"
+#include "view/video_fit.h"
 
 #include <gtest/gtest.h>
 

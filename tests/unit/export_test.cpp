@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/lyrics.h"
-#include "core/messages.h"
-#include "export/export.h"
-#include "export/time_base.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/lyrics.h"
+#include "seam/messages.h"
+#include "formats/export.h"
+#include "timing/time_base.h"
+#include "session/generator.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 

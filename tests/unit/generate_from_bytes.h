@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/text_stream.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "text/text_stream.h"
+#include "session/generator.h"
 #include "tests/unit/test_front_end.h"
 
 struct GeneratedFile {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/messages.h"
-#include "core/text_stream.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "seam/messages.h"
+#include "text/text_stream.h"
+#include "session/generator.h"
 #include "tests/unit/generate_from_bytes.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/lyrics.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/lyrics.h"
+#include "session/generator.h"
 #include "tests/unit/generate_from_bytes.h"
 #include "tests/unit/test_front_end.h"
 

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "core/app_state.h"
+#include "session/app_state.h"
 
 TestFrontEnd frontEnd;
 

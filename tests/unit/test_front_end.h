@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/front_end.h"
+#include "seam/front_end.h"
 
 struct RecordedMessage {
     OwnerWindow owner;

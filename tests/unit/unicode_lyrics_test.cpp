@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/app_state.h"
-#include "core/lyrics.h"
-#include "core/text_stream.h"
-#include "core/unicode_text.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/lyrics.h"
+#include "text/text_stream.h"
+#include "text/unicode_text.h"
+#include "session/generator.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {

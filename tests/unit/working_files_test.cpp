@@ -10,15 +10,15 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "core/app_state.h"
-#include "core/click_log.h"
-#include "core/config.h"
-#include "core/lyrics.h"
-#include "core/messages.h"
-#include "core/path_names.h"
-#include "core/replacement_file.h"
-#include "core/working_files.h"
-#include "generator/generator.h"
+#include "session/app_state.h"
+#include "session/click_log.h"
+#include "session/config.h"
+#include "session/lyrics.h"
+#include "seam/messages.h"
+#include "seam/path_names.h"
+#include "files/replacement_file.h"
+#include "session/working_files.h"
+#include "session/generator.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 

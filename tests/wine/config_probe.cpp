@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app_state.h"
-#include "core/config.h"
+#include "session/app_state.h"
+#include "session/config.h"
 
 int main(int argc, char** argv) {
     int code = LoadConfiguration();

@@ -1,0 +1,42 @@
+// One lyrics line as the exports show it: its event's times, and its display
+// text cut into rows, plain text and timed syllables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "timing/time_base.h"
+#include "timing/spans.h"
+
+struct KaraokePiece {
+    enum Kind { kText, kSyllable, kRowBreak } kind;
+    // kText and kSyllable: cp1252 bytes of the line's text.
+    const char* text;
+    size_t length;
+    // kSyllable: when it is sung, in the time base's units; its end is cut
+    // at the next syllable's start, so the syllables follow one another.
+    int64_t start;
+    int64_t end;
+};
+
+struct KaraokeLine {
+    int64_t start;
+    int64_t end;
+    // The line's text, and when the lyrics file has them, its own
+    // characters, one for each byte of text; nullptr when the bytes are all.
+    const char* text;
+    const uint32_t* codes;
+    size_t pieceCount;
+    // A line piece of at most 1023 bytes has fewer pieces than bytes, plus
+    // one row break for each '|'.
+    KaraokePiece pieces[2 * kLineSize];
+};
+
+// False when the line gives no event: its entry does not end after it starts
+// (readers drop such a cue).  codes as in KaraokeLine.
+bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line);
+
+// Text of the line for a reader: UTF-8, each character below 0x20 (a lone CR,
+// a tab) as a space, since none of the formats has a use for them in a row.
+void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length);

@@ -1,0 +1,24 @@
+// The one record of program state, and the way out of the process.
+#include "session/app_state.h"
+
+#include <cstring>
+
+#include "seam/front_end.h"
+
+AppState app;
+
+void ResetAppState() {
+    CloseTextStream(app.lyrics);
+    CloseTextStream(app.clickLog);
+    std::memset(&app, 0, sizeof app);
+}
+
+[[noreturn]] void EndProgram(int code) {
+    // What a normal process exit does for C streams: pending output reaches
+    // the disk, the click log's included.
+    CloseTextStream(app.clickLog);
+    app.clickLog = nullptr;
+    CloseTextStream(app.lyrics);
+    app.lyrics = nullptr;
+    ExitProgram(code);
+}

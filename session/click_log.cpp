@@ -1,0 +1,102 @@
+// The click log: one line "press release" per click, in frame numbers.
+#include "session/click_log.h"
+
+#include <cstring>
+
+#include "session/app_state.h"
+#include "seam/messages.h"
+#include "session/working_files.h"
+
+namespace {
+
+bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
+
+// Where the last complete record ends on disk (just after its line end), or
+// -1 when the file cannot be read.
+long long EndOfLastRecord() {
+    long long size = StreamSize(app.clickLog);
+    return size < 0 ? -1 : LineStartBefore(app.clickLog, size);
+}
+
+// Each record is flushed at once, so a crash or a kill loses no click.  Part
+// of a record cut off by a full disk would glue the next one onto it and put
+// every later syllable one click off, so the file is taken back instead.
+bool Record(int32_t frame, const char* separator) {
+    if (!Recording()) return true;
+    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog))
+        return true;
+    long long end = EndOfLastRecord();
+    if (end >= 0) TruncateStream(app.clickLog, end);
+    return false;
+}
+
+}  // namespace
+
+bool RecordPress(int32_t frame) { return Record(frame, " "); }
+
+bool RecordRelease(int32_t frame) {
+    if (!Record(frame, "\n")) return false;
+    app.refusedRecordTold = false;  // a record went in whole: the next refusal is news
+    return true;
+}
+
+void ReportRefusedRecord(OwnerWindow owner) {
+    if (app.refusedRecordTold) return;
+    app.refusedRecordTold = true;
+    ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
+}
+
+bool RemoveLastRecord() {
+    if (!Recording()) return false;
+    long long end = EndOfLastRecord();
+    if (end <= 0) return false;
+    long long start = LineStartBefore(app.clickLog, end - 1);
+    return start >= 0 && TruncateStream(app.clickLog, start);
+}
+
+bool ResetClickLog() {
+    CloseTextStream(app.clickLog);
+    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    return app.clickLog != nullptr;
+}
+
+bool RenameClickLog(OwnerWindow owner, const char* newPath) {
+    // The log on the lyrics, the subtitle file or the video would empty it.
+    Clash clash = ClashForClickLog(newPath);
+    if (clash != Clash::kNone) {
+        ShowMessage(owner, ClashText(clash), kCaptionErrorBang);
+        return false;
+    }
+    bool sameFile = SameFile(newPath, app.clickLogPath);
+    if (sameFile && Recording()) {
+        // Keep the clicks made so far; the name is kept as the user wrote it.
+        std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
+        return true;
+    }
+    // The same file while not recording, or the log chosen for "Générer à
+    // partir de...", goes back to recording into that file without emptying
+    // it; a new name starts an empty log.
+    bool keep = sameFile || StreamIsFile(app.clickLog, newPath);
+    TextStream* next = OpenTextStream(newPath, keep ? "a+" : "w+");
+    if (next == nullptr) {
+        ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
+        return false;
+    }
+    CloseTextStream(app.clickLog);
+    app.clickLog = next;
+    std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
+    return true;
+}
+
+bool UseClickLogSource(OwnerWindow owner, const char* path) {
+    // Open the chosen file first, so that a file that cannot be read leaves
+    // the log recording.
+    TextStream* source = OpenTextStream(path, "r");
+    if (source == nullptr) {
+        ShowMessage(owner, kTextFileUnreadable, kCaptionError);
+        return false;
+    }
+    CloseTextStream(app.clickLog);
+    app.clickLog = source;
+    return true;
+}

@@ -1,0 +1,145 @@
+// The program directory, the configuration file and the start-up steps that
+// need no window.
+#include "session/config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "session/app_state.h"
+#include "session/choosers.h"
+#include "session/lyrics.h"
+#include "seam/messages.h"
+#include "session/working_files.h"
+
+namespace {
+
+constexpr const char* kIniName = "Zarbel.ini";
+constexpr const char* kSubtitleName = "Zarbel.out";
+constexpr const char* kClickLogName = "Zarbel.frm";
+constexpr const char* kLyricsName = "Zarbel.in";
+
+constexpr const char* kKey = "filename";
+constexpr const char* kLyricsSection = "input";
+constexpr const char* kSubtitleSection = "output";
+// One section for both reading and writing the click log's name, so that a
+// name given in the dialog is read back at the next start.
+constexpr const char* kClickLogSection = "frames";
+// The lag offset in frames, for every click the generator reads.  Choice: it
+// is never written back; the profile functions leave the key as it was.
+constexpr const char* kExportSection = "export";
+constexpr const char* kOffsetKey = "offset";
+
+// Puts a file name after the program directory; the buffer then holds that
+// file's full path.
+const char* PathInProgramDirectory(const char* name) {
+    std::strcpy(app.directory + app.appendPoint, name);
+    return app.directory;
+}
+
+void ReadPath(const char* section, const char* defaultName, char* dest, const char* iniPath) {
+    bool exact = ReadIniString(section, kKey, PathInProgramDirectory(defaultName), dest, kPathSize, iniPath);
+    dest[kPathSize - 1] = '\0';
+    if (!exact) {
+        // Not a look-alike of the name, which could be another file: the
+        // default, and the user is told which file that is.
+        char text[kPathSize * 2];
+        std::snprintf(text, sizeof text, "%s%s", kTextIniNameRefused, dest);
+        ShowMessage(kNoOwner, text, kCaptionErrorBang);
+    }
+}
+
+// Read as the profile functions read a number: a missing key or no digits
+// give 0.
+void ReadLagOffset(const char* iniPath) {
+    char value[32];
+    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+    value[sizeof value - 1] = '\0';
+    app.lagOffset = ParseInt(value);
+}
+
+size_t LastBackslash(const char* begin, const char* end) {
+    for (const char* p = end; p > begin; --p) {
+        if (p[-1] == '\\') return static_cast<size_t>(p - begin);
+    }
+    return 0;
+}
+
+}  // namespace
+
+size_t FindProgramDirectory(const char* commandLine, const char** start) {
+    if (commandLine == nullptr || commandLine[0] != '"') return 0;
+    const char* path = commandLine + 1;
+    const char* close = std::strchr(path, '"');
+    if (close == nullptr) return 0;
+    *start = path;
+    return LastBackslash(path, close);
+}
+
+int LoadConfiguration() {
+    const char* start = nullptr;
+    size_t length = FindProgramDirectory(ProcessCommandLine(), &start);
+    char modulePath[kPathSize * 2];
+    if (length == 0) {
+        // No program path in double quotes: ask the system for it instead.
+        if (ProgramFilePath(modulePath, sizeof modulePath)) {
+            modulePath[sizeof modulePath - 1] = '\0';
+            start = modulePath;
+            length = LastBackslash(modulePath, modulePath + std::strlen(modulePath));
+        }
+        if (length == 0) {
+            ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);
+            return 1;
+        }
+    }
+    // The front end gives '?' for what the 8-bit text cannot hold: another
+    // folder's name, so nothing is read or written there.
+    if (std::memchr(start, '?', length) != nullptr) {
+        ShowMessage(kNoOwner, kTextDirectoryNotCp1252, kCaptionErrorBang);
+        return 1;
+    }
+    if (length > kMaxDirectoryLength) {
+        ShowMessage(kNoOwner, kTextDirectoryTooLong, kCaptionErrorBang);
+        return 1;
+    }
+    std::memcpy(app.directory, start, length);
+    app.directory[length] = '\0';
+    app.appendPoint = length;
+
+    // The buffer is reused for the defaults, so the reads need a copy.
+    char iniPath[kPathSize];
+    std::strcpy(iniPath, PathInProgramDirectory(kIniName));
+    ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
+    ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
+    ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
+    ReadLagOffset(iniPath);
+    return 0;
+}
+
+void SaveConfiguration() {
+    const char* iniPath = PathInProgramDirectory(kIniName);
+    WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
+    WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
+    WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+}
+
+int OpenWorkingFiles() {
+    // Two names of one file would have the click log emptied over the lyrics,
+    // or a generation write over an input: nothing is opened then.
+    if (const char* clash = StartUpClashText()) {
+        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
+        return 1;
+    }
+    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    if (app.clickLog == nullptr) {
+        ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
+        return 1;
+    }
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
+    if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
+    if (app.lyrics == nullptr) {
+        ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
+        return 1;
+    }
+    NextSegment();
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The program directory and the configuration file "Zarbel.ini".
+#pragma once
+
+#include "seam/front_end.h"
+
+// Finds the program directory and reads the three working-file names (or
+// their defaults).  Returns 0, or the exit code 1 after a message when the
+// program directory cannot be used.
+int LoadConfiguration();
+// Writes the three names back to "Zarbel.ini".
+void SaveConfiguration();
+// Empties the click log, opens the lyrics file (asking for another one when
+// it cannot be opened) and makes the first segment current.  Returns 0, or
+// the exit code 1 after a message.
+int OpenWorkingFiles();
+
+// Finds the directory part (up to and including the last backslash) of the
+// program path at the start of a command line in double quotes.  Returns its
+// length, or 0 when the command line has no such form.
+size_t FindProgramDirectory(const char* commandLine, const char** start);
