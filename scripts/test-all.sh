@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The includes go down the layer table before anything is built.
+scripts/check-layers.sh
+
 scripts/install-deps.sh
 
 cmake --preset native >/dev/null

@@ -9,7 +9,7 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "view/strip_pieces.h"
-#include "ui/timing_keys.h"
+#include "ui/input_state.h"
 #include "ui/video_pane.h"
 #include "win32/wide_text.h"
 

@@ -4,6 +4,7 @@
 
 #include "session/held_press.h"
 #include "session/take_back.h"
+#include "ui/input_state.h"
 #include "ui/lyric_strip.h"
 
 namespace {
@@ -20,9 +21,6 @@ void TakeBack(HWND window) {
 }
 
 }  // namespace
-
-bool SpaceBarDown() { return GetKeyState(VK_SPACE) < 0; }
-bool MouseButtonDown() { return GetKeyState(VK_LBUTTON) < 0; }
 
 bool RouteTimingKey(HWND mainWindow, const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;

@@ -9,6 +9,3 @@
 // (so a focused Play button never sees the space bar) and returns true for
 // them; false for every other message, which goes on as usual.
 bool RouteTimingKey(HWND mainWindow, const MSG& message);
-// Whether the platform has the input down, as of the message being handled.
-bool SpaceBarDown();
-bool MouseButtonDown();
