@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "text/unicode_text.h"
+#include "text/lyrics_syntax.h"
 
 bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line) {
     line->text = spans.text;
@@ -22,10 +23,10 @@ bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBa
     KaraokePiece* piece = nullptr;  // the piece that the next plain byte goes to
     for (size_t i = 0; i < shown; ++i) {
         char c = text[i];
-        if (c == '|') {
+        if (c == kBar) {
             line->pieces[line->pieceCount++] = {KaraokePiece::kRowBreak, nullptr, 0, 0, 0};
             piece = nullptr;
-        } else if (c == '&' && syllable < spans.syllableCount) {
+        } else if (c == kMark && syllable < spans.syllableCount) {
             const SyllableSpan& span = spans.syllables[syllable++];
             piece = &line->pieces[line->pieceCount++];
             *piece = {KaraokePiece::kSyllable, text + i + 1, 0, FrameTime(base, span.start),

@@ -13,14 +13,12 @@
 #include "seam/messages.h"
 #include "files/replacement_file.h"
 #include "session/working_files.h"
+#include "text/lyrics_syntax.h"
 #include "timing/time_base.h"
 #include "timing/spans.h"
 
 namespace {
 
-constexpr char kMark = '&';
-constexpr char kBar = '|';
-constexpr char kMarker = '\xFD';
 constexpr char kSpace = ' ';
 
 // "{-2147483648}{-2147483648}|" and its terminator fit.
@@ -28,11 +26,6 @@ constexpr size_t kHeaderSize = 32;
 // The bars before a marker line: one, then two for every segment before the
 // syllable's; a 1023-byte line has at most 1022 segments before a mark.
 constexpr size_t kBarsSize = 2 * kLineSize;
-
-// The first c in [from, to), or nullptr.
-const char* Find(const char* from, const char* to, char c) {
-    return static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(to - from)));
-}
 
 // "00" to "99", for writing frame numbers two digits at a time.
 struct DigitPairs {
@@ -99,7 +92,7 @@ void WriteLineEntry(TextStream* out, LineSpans* line) {
     length += line->shown - from;
     const char* displayEnd = text + length;
     const char* run = text;
-    for (const char* bar; (bar = Find(run, displayEnd, kBar)) != nullptr; run = bar + 1) {
+    for (const char* bar; (bar = FindByte(run, displayEnd, kBar)) != nullptr; run = bar + 1) {
         // The '|' itself goes out with the text before it, then once more.
         WriteBytes(out, run, static_cast<size_t>(bar + 1 - run));
         WriteBytes(out, &kBar, 1);
@@ -121,7 +114,7 @@ void WriteSyllableEntriesOf(TextStream* out, const LineSpans& line) {
     const char* segment = line.text;
     const char* const lineEnd = line.text + line.length;
     for (size_t index = 0; syllable < line.syllableCount; ++index) {
-        const char* bar = Find(segment, lineEnd, kBar);
+        const char* bar = FindByte(segment, lineEnd, kBar);
         const char* stop = bar != nullptr ? bar : lineEnd;
         const size_t segmentAt = static_cast<size_t>(segment - line.text);
         const size_t stopAt = static_cast<size_t>(stop - line.text);

@@ -5,6 +5,7 @@
 
 #include "session/app_state.h"
 #include "session/working_files.h"
+#include "text/lyrics_syntax.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void NextSegment() {
         ReadPendingLine();
     }
     std::strcpy(app.segment, app.pending);
-    char* bar = std::strchr(app.segment, '|');
+    char* bar = std::strchr(app.segment, kBar);
     if (bar != nullptr) {
         *bar = '\0';
         // The rest of the line, its LF included, waits for the next segment.
@@ -40,7 +41,7 @@ void NextSegment() {
 void AdvanceCursor() {
     size_t length = std::strlen(app.segment);
     if (app.cursor < length) app.cursor++;
-    while (app.cursor < length && app.segment[app.cursor] != '&') app.cursor++;
+    while (app.cursor < length && app.segment[app.cursor] != kMark) app.cursor++;
     if (app.cursor >= length) NextSegment();
     app.steps++;
 }

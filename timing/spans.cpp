@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "seam/messages.h"
+#include "text/lyrics_syntax.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr int32_t kLongLead = 100;
 // The syllable pass: a gap of 1 to 3 frames is closed up.
 constexpr int64_t kSmallGap = 4;
 
-constexpr char kMark = '&';
-
 // Choice: an empty click log has no first click; this record stands in for
 // it, press 0 and release 0, in both passes.
 constexpr char kStandInRecord[] = "0";
@@ -39,11 +38,6 @@ int32_t ToFrame(int64_t value) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
-}
-
-// The first c in [from, to), or nullptr.
-const char* Find(const char* from, const char* to, char c) {
-    return static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(to - from)));
 }
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -178,8 +172,8 @@ bool NextLineSpans(SpanReader* r, LineSpans* line) {
     size_t syllableCount = 0;
     const char* text = line->text;
     const char* end = text + line->length;
-    for (const char* mark = Find(text, end, kMark); mark != nullptr;) {
-        const char* nextMark = Find(mark + 1, end, kMark);
+    for (const char* mark = FindByte(text, end, kMark); mark != nullptr;) {
+        const char* nextMark = FindByte(mark + 1, end, kMark);
         if (lines) {
             // E = the release of the current click; a later mark of the line
             // sets it again, so it is read only when no mark follows.
