@@ -6,6 +6,7 @@
 #include "text/unicode_text.h"
 #include "formats/export_writers.h"
 #include "formats/lyrics_characters.h"
+#include "formats/mismatch_message.h"
 #include "timing/spans.h"
 
 namespace {
@@ -86,7 +87,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
     SpanReader reader;
-    StartSpans(&reader, lyrics, clicks, SpanKinds::kBoth, offset, owner);
+    StartSpans(&reader, lyrics, clicks, SpanKinds::kBoth, offset);
     LineSpans spans;
     KaraokeLine line;
     // Lyrics in UTF-8 or UTF-16 are read again beside the stream, so that
@@ -97,7 +98,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
     long cues = 0;
     LrcState lrc = {false, 0};
-    while (NextLineSpans(&reader, &spans)) {
+    while (NextLineSpansTold(&reader, &spans, owner)) {
         const uint32_t* characters = CharactersOf(spans, &file, open, codes);
         if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
         switch (format) {

@@ -12,6 +12,7 @@
 #include "session/app_state.h"
 #include "seam/messages.h"
 #include "files/replacement_file.h"
+#include "formats/mismatch_message.h"
 #include "session/working_files.h"
 #include "text/lyrics_syntax.h"
 #include "timing/time_base.h"
@@ -197,16 +198,16 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
 void WriteLineEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, int32_t offset,
                       OwnerWindow owner) {
     SpanReader reader;
-    StartSpans(&reader, lyrics, clicks, SpanKinds::kLines, offset, owner);
+    StartSpans(&reader, lyrics, clicks, SpanKinds::kLines, offset);
     LineSpans line;
-    while (NextLineSpans(&reader, &line)) WriteLineEntry(out, &line);
+    while (NextLineSpansTold(&reader, &line, owner)) WriteLineEntry(out, &line);
 }
 
 void WriteSyllableEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, int32_t offset) {
     RewindStream(lyrics);
     RewindStream(clicks);
     SpanReader reader;
-    StartSpans(&reader, lyrics, clicks, SpanKinds::kSyllables, offset, kNoOwner);
+    StartSpans(&reader, lyrics, clicks, SpanKinds::kSyllables, offset);
     LineSpans line;
     while (NextLineSpans(&reader, &line)) WriteSyllableEntriesOf(out, line);
 }

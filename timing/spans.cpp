@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "seam/messages.h"
 #include "text/lyrics_syntax.h"
 
 namespace {
@@ -132,17 +131,16 @@ void ApplyLineEndRules(int32_t* end, int32_t* next) {
 // one too many.
 void EndCheck(SpanReader* r) {
     ReadClick(r);
-    if (!AtEndOfFile(r->clicks)) ShowMessage(kNoOwner, kTextMismatch, kCaptionWarning);
+    if (!AtEndOfFile(r->clicks)) r->mismatch = SpanMismatch::kClicksLeft;
 }
 
 }  // namespace
 
-void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset,
-                OwnerWindow owner) {
+void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset) {
     r->lyrics = lyrics;
     r->clicks = clicks;
-    r->owner = owner;
     r->kinds = kinds;
+    r->mismatch = SpanMismatch::kNone;
     r->offset = offset;
     r->finished = false;
     std::memcpy(r->record, kStandInRecord, sizeof kStandInRecord);
@@ -154,6 +152,7 @@ void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds
 }
 
 bool NextLineSpans(SpanReader* r, LineSpans* line) {
+    r->mismatch = SpanMismatch::kNone;
     if (r->finished) return false;
     const bool lines = r->kinds != SpanKinds::kSyllables;
     const bool syllables = r->kinds != SpanKinds::kLines;
@@ -182,7 +181,7 @@ bool NextLineSpans(SpanReader* r, LineSpans* line) {
             // syllable pass's later reads would find nothing either, so for
             // kBoth the marks after it add nothing that this line shows.
             if (AtEndOfFile(r->clicks)) {
-                ShowMessage(r->owner, kTextMismatch, kCaptionWarning);
+                r->mismatch = SpanMismatch::kClicksRanOut;
                 line->shown = static_cast<size_t>(mark - text);
                 break;
             }

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "seam/limits.h"
-#include "seam/front_end.h"
 #include "text/text_stream.h"
 
 // What a reading computes: the line pass (its spans, its mismatch messages
@@ -38,12 +37,18 @@ struct LineSpans {
     SyllableSpan syllables[kLineSize];
 };
 
+// What the line pass found wrong with the number of clicks, for the caller
+// to tell the user: the clicks ran out before a mark of the line, or clicks
+// are left after the last line.
+enum class SpanMismatch { kNone, kClicksRanOut, kClicksLeft };
+
 // The reading's state between two lines.
 struct SpanReader {
     TextStream* lyrics;
     TextStream* clicks;
-    OwnerWindow owner;
     SpanKinds kinds;
+    // Set by each NextLineSpans call, kNone when that call found nothing wrong.
+    SpanMismatch mismatch;
     int32_t offset;  // frames added to every press and release read
     bool finished;
     // The current click, kept as its record; its numbers are read from it
@@ -58,8 +63,7 @@ struct SpanReader {
 };
 
 // Reads the first click record (both streams are expected at their starts).
-void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset,
-                OwnerWindow owner);
+void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset);
 // Reads and times the next lyrics line.  False at the end of the lyrics (a
 // last line without a line break is not timed), after the line pass's end
 // check when the reading includes the lines.
