@@ -1,7 +1,7 @@
 // The about box and the hidden screen that a double-click in it opens.
-#include "session/app_state.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
+#include "win32/program_instance.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ namespace {
 constexpr unsigned kSquareFirst = 47;
 constexpr unsigned kSquareLast = 76;
 
-HINSTANCE Instance() { return static_cast<HINSTANCE>(app.instance); }
+HINSTANCE Instance() { return programInstance; }
 
 INT_PTR CALLBACK HiddenScreenProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {

@@ -6,6 +6,7 @@
 #include "session/working_files.h"
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
+#include "win32/program_instance.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -58,7 +59,7 @@ INT_PTR CALLBACK FileNameDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 INT_PTR FileNameDialog(HWND owner, FileNameTarget target) {
     FileNameRequest request = {target, {}};
-    INT_PTR result = DialogBoxParamW(static_cast<HINSTANCE>(app.instance), MAKEINTRESOURCEW(IDD_FILE_NAME),
+    INT_PTR result = DialogBoxParamW(programInstance, MAKEINTRESOURCEW(IDD_FILE_NAME),
                                      owner, FileNameDialogProc, reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) return result;  // Cancel changes no name and no stream
     // A name that cannot be had exactly would be another file: refused, the

@@ -34,10 +34,6 @@ struct AppState {
     // re-reads from the start.
     long steps;
 
-    int32_t stripY;   // where the strip's text is drawn, in client pixels
-    void* instance;   // the program's module instance (opaque here)
-    void* videoPane;  // the playback control's window (opaque here)
-
     // True while a generation reads the click log: clicks are then ignored,
     // since the generator reads the log twice and counts on it not changing.
     bool generating;

@@ -11,6 +11,7 @@
 #include "view/strip_pieces.h"
 #include "ui/input_state.h"
 #include "ui/video_pane.h"
+#include "ui/view_state.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -38,7 +39,7 @@ void DrawPieces(HDC dc, Colouring colouring) {
         int count = static_cast<int>(piece.end - piece.start);
         // cp1252 whatever the system's code page: "Frère" under any.
         std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
-        TextOutW(dc, x, app.stripY, text.c_str(), count);
+        TextOutW(dc, x, view.stripY, text.c_str(), count);
         if (i + 1 == pieces.size()) break;
         SIZE size = {0, 0};
         GetTextExtentPoint32W(dc, text.c_str(), count, &size);
@@ -49,7 +50,7 @@ void DrawPieces(HDC dc, Colouring colouring) {
 // The drawing of DrawSegment on a device context the caller holds.
 void DrawSegmentOn(HDC dc) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (app.cursor == 0) TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
+    if (app.cursor == 0) TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
     DrawPieces(dc, Colouring::kDefault);
 }
 
@@ -91,7 +92,7 @@ void ReleaseSyllable(HWND window) {
 void RedrawStrip(HWND window) {
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    TextOutW(dc, 0, app.stripY, Widen(kClearing).c_str(), kClearingSpaces);
+    TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
     DrawPieces(dc, Colouring::kDefault);
     ReleaseDC(window, dc);
 }

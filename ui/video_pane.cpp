@@ -12,6 +12,7 @@
 #include "view/video_fit.h"
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
+#include "ui/view_state.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int32_t kDefaultVideoHeight = 240;
 constexpr LONG kStripOffset = 26;
 constexpr LONG kStripRoom = 65;
 
-HWND Pane() { return static_cast<HWND>(app.videoPane); }
+HWND Pane() { return view.videoPane; }
 
 // The work area of the screen the window is on: the screen less its task bars.
 RECT WorkArea(HWND mainWindow) {
@@ -107,7 +108,7 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
 
     RECT r = {0, 0, clientWidth, shown.height};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    app.stripY = r.bottom + kStripOffset;
+    view.stripY = r.bottom + kStripOffset;
     r.bottom += kStripRoom;
     SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW);

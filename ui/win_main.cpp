@@ -1,13 +1,14 @@
 // The program's entry point: start-up in order, then the message loop.
 #include <windows.h>
 
-#include "session/app_state.h"
 #include "session/config.h"
 #include "seam/messages.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
+#include "ui/view_state.h"
+#include "win32/program_instance.h"
 #include "win32/wide_text.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -15,7 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (code != 0) return code;
     code = OpenWorkingFiles();
     if (code != 0) return code;
-    app.instance = instance;
+    programInstance = instance;
 
     // Failures from here on end the program with 0, as a cancelled video does.
     if (!RegisterMainWindowClass(instance)) return 0;
@@ -29,7 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         DestroyWindow(window);
         return 0;
     }
-    app.videoPane = pane;
+    view.videoPane = pane;
 
     if (OpenVideo(window) != 0) {
         ShowMessageBox(window, kTextVideoUnreadable, kCaptionError);

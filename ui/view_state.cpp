@@ -1,0 +1,3 @@
+#include "ui/view_state.h"
+
+ViewState view = {};

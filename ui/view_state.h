@@ -1,0 +1,14 @@
+// What the Windows program's views keep between messages, beside the
+// portable program state.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct ViewState {
+    int32_t stripY;  // where the strip's text is drawn, in client pixels
+    HWND videoPane;  // the playback control's window
+};
+
+extern ViewState view;

@@ -1,0 +1,3 @@
+#include "win32/program_instance.h"
+
+HINSTANCE programInstance = nullptr;
