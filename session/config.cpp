@@ -1,15 +1,11 @@
-// The program directory, the configuration file and the start-up steps that
-// need no window.
+// The program directory and the configuration file.
 #include "session/config.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "session/app_state.h"
-#include "session/choosers.h"
-#include "session/lyrics.h"
 #include "seam/messages.h"
-#include "session/working_files.h"
 
 namespace {
 
@@ -120,26 +116,4 @@ void SaveConfiguration() {
     WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
     WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
     WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
-}
-
-int OpenWorkingFiles() {
-    // Two names of one file would have the click log emptied over the lyrics,
-    // or a generation write over an input: nothing is opened then.
-    if (const char* clash = StartUpClashText()) {
-        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
-        return 1;
-    }
-    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
-    if (app.clickLog == nullptr) {
-        ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
-        return 1;
-    }
-    app.lyrics = OpenLyricsFile(app.lyricsPath);
-    if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
-    if (app.lyrics == nullptr) {
-        ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
-        return 1;
-    }
-    NextSegment();
-    return 0;
 }

@@ -9,10 +9,6 @@
 int LoadConfiguration();
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
-// Empties the click log, opens the lyrics file (asking for another one when
-// it cannot be opened) and makes the first segment current.  Returns 0, or
-// the exit code 1 after a message.
-int OpenWorkingFiles();
 
 // Finds the directory part (up to and including the last backslash) of the
 // program path at the start of a command line in double quotes.  Returns its

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "session/config.h"
+#include "session/startup.h"
 #include "seam/messages.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"

@@ -6,6 +6,7 @@
 
 #include "session/app_state.h"
 #include "session/config.h"
+#include "session/startup.h"
 #include "seam/messages.h"
 #include "tests/unit/test_front_end.h"
 

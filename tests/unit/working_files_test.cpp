@@ -13,6 +13,7 @@
 #include "session/app_state.h"
 #include "session/click_log.h"
 #include "session/config.h"
+#include "session/startup.h"
 #include "session/lyrics.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"

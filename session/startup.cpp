@@ -1,0 +1,31 @@
+// The start-up steps that need no window, in their order.
+#include "session/startup.h"
+
+#include "seam/front_end.h"
+#include "seam/messages.h"
+#include "session/app_state.h"
+#include "session/choosers.h"
+#include "session/lyrics.h"
+#include "session/working_files.h"
+
+int OpenWorkingFiles() {
+    // Two names of one file would have the click log emptied over the lyrics,
+    // or a generation write over an input: nothing is opened then.
+    if (const char* clash = StartUpClashText()) {
+        ShowMessage(kNoOwner, clash, kCaptionErrorBang);
+        return 1;
+    }
+    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    if (app.clickLog == nullptr) {
+        ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
+        return 1;
+    }
+    app.lyrics = OpenLyricsFile(app.lyricsPath);
+    if (app.lyrics == nullptr) ChooseLyricsFile(kNoOwner);
+    if (app.lyrics == nullptr) {
+        ShowMessage(kNoOwner, kTextLyricsUnreadable, kCaptionErrorBang);
+        return 1;
+    }
+    NextSegment();
+    return 0;
+}
