@@ -7,7 +7,7 @@
 
 // Writes the text as it is, except to a Windows console, which is given wide
 // characters: its own code page would show the accents wrong.
-void WriteText(std::FILE* stream, const std::string& utf8);
+void WriteConsoleText(std::FILE* stream, const std::string& utf8);
 
 // Every name the core opens is cp1252 text.  On Windows the arguments are
 // taken again from the wide command line as cp1252, whatever the system's

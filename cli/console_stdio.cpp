@@ -1,7 +1,7 @@
 // zarbel-gen's output where every terminal takes the bytes: UTF-8 as it is.
 #include "cli/console.h"
 
-void WriteText(std::FILE* stream, const std::string& utf8) {
+void WriteConsoleText(std::FILE* stream, const std::string& utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 

@@ -9,7 +9,7 @@
 
 #include "text/unicode_text.h"
 
-void WriteText(std::FILE* stream, const std::string& utf8) {
+void WriteConsoleText(std::FILE* stream, const std::string& utf8) {
     HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     // GetConsoleMode succeeds only on a console; a redirection gets the bytes.

@@ -53,7 +53,7 @@ void PrintHelp() {
                        "an input that cannot be read or is not a regular file, or two arguments\n"
                        "that name one file.\n";
     // The texts are cp1252 bytes once compiled, like the program's.
-    WriteText(stdout, Cp1252ToUtf8(help.c_str()));
+    WriteConsoleText(stdout, Cp1252ToUtf8(help.c_str()));
 }
 
 struct Options {
@@ -184,7 +184,7 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
             std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + arguments[j].path +
                                "' is the same file as " + arguments[i].name + " '" + arguments[i].path + "'";
-            WriteText(stderr, text + "\n");
+            WriteConsoleText(stderr, text + "\n");
             return false;
         }
     }
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     // A look-alike of such a name could be another file: refused.
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
-        WriteText(stderr, "zarbel-gen: '" + refused +
+        WriteConsoleText(stderr, "zarbel-gen: '" + refused +
                               "' holds a character that cp1252, the program's text, cannot\n");
         return kExitUsage;
     }

@@ -1,4 +1,5 @@
-// What the fuzz targets share: a silent front end and a scratch folder.
+// What the fuzz targets share: a silent front end (the null one, and
+// messages that go nowhere) and a scratch folder.
 #include "tests/fuzz/support.h"
 
 #include <cstdio>
@@ -11,16 +12,6 @@
 #include "seam/front_end.h"
 
 void ShowMessage(OwnerWindow, const char*, const char*) {}
-bool AskLyricsFile(OwnerWindow, char*, size_t) { return false; }
-bool AskGenerateSource(OwnerWindow, char*, size_t) { return false; }
-bool ReadIniString(const char*, const char*, const char* fallback, char* dest, size_t size, const char*) {
-    std::snprintf(dest, size, "%s", fallback);
-    return true;
-}
-void WriteIniString(const char*, const char*, const char*, const char*) {}
-const char* ProcessCommandLine() { return ""; }
-bool ProgramFilePath(char*, size_t) { return false; }
-[[noreturn]] void ExitProgram(int code) { std::exit(code); }
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {
