@@ -7,6 +7,7 @@
 #include "formats/export_writers.h"
 #include "formats/lyrics_characters.h"
 #include "formats/mismatch_message.h"
+#include "seam/path_names.h"
 #include "timing/spans.h"
 
 namespace {
@@ -58,11 +59,9 @@ const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, boo
 }  // namespace
 
 SubtitleFormat FormatOfPath(const char* path) {
-    // The extension of the last part of a Windows or a Unix path.
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/') name = p + 1;
-    }
+    // Choice: the last part as the platform reads names, so that on Windows
+    // "C:.ass" is a name without extension, and elsewhere "a\b.ass" is one name.
+    const char* name = LastPart(path, kPlatformPathStyle);
     const char* dot = std::strrchr(name, '.');
     if (dot == nullptr || dot == name) return SubtitleFormat::kFrames;
     for (const FormatName& f : kFormats) {

@@ -30,17 +30,6 @@ char Capital(char c) {
     }
 }
 
-// The last part of a name: what follows its last separator, or the colon of
-// a drive letter ("C:name").
-const char* LastPart(const char* path, PathStyle style) {
-    const char* last = path;
-    if (style == PathStyle::kWindows && IsLetter(path[0]) && path[1] == ':') last = path + 2;
-    for (const char* p = last; *p != '\0'; ++p) {
-        if (IsSeparator(*p, style)) last = p + 1;
-    }
-    return last;
-}
-
 // The device a Windows name reaches, whatever its folder: its last part up
 // to the first dot or colon ("COM1:", "COM1:x" and "COM1.txt:x" are the
 // port too), the spaces before it dropped, in capitals.
@@ -53,6 +42,15 @@ std::string DeviceStem(const char* path) {
 }
 
 }  // namespace
+
+const char* LastPart(const char* path, PathStyle style) {
+    const char* last = path;
+    if (style == PathStyle::kWindows && IsLetter(path[0]) && path[1] == ':') last = path + 2;
+    for (const char* p = last; *p != '\0'; ++p) {
+        if (IsSeparator(*p, style)) last = p + 1;
+    }
+    return last;
+}
 
 std::string ComparablePath(const char* path, const char* currentFolder, PathStyle style) {
     const char separator = style == PathStyle::kWindows ? '\\' : '/';

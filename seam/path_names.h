@@ -15,6 +15,10 @@ constexpr PathStyle kPlatformPathStyle = PathStyle::kWindows;
 constexpr PathStyle kPlatformPathStyle = PathStyle::kPosix;
 #endif
 
+// The last part of a name: what follows its last separator, or for kWindows
+// the colon of a drive letter ("C:name"); the whole name when it has neither.
+const char* LastPart(const char* path, PathStyle style);
+
 // The full path that the name stands for from the current folder, with every
 // "." and ".." taken out and one separator between parts; for kWindows also
 // in capitals, with '\' and the dots and spaces that end a part dropped, as

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "session/app_state.h"
 #include "seam/messages.h"
+#include "seam/path_names.h"
 
 namespace {
 
@@ -53,11 +55,11 @@ void ReadLagOffset(const char* iniPath) {
     app.lagOffset = ParseInt(value);
 }
 
-size_t LastBackslash(const char* begin, const char* end) {
-    for (const char* p = end; p > begin; --p) {
-        if (p[-1] == '\\') return static_cast<size_t>(p - begin);
-    }
-    return 0;
+// The length of the folder part of [begin, end) as Windows reads names: up
+// to its last part.
+size_t FolderLength(const char* begin, const char* end) {
+    const std::string name(begin, end);
+    return static_cast<size_t>(LastPart(name.c_str(), PathStyle::kWindows) - name.c_str());
 }
 
 }  // namespace
@@ -68,7 +70,7 @@ size_t FindProgramDirectory(const char* commandLine, const char** start) {
     const char* close = std::strchr(path, '"');
     if (close == nullptr) return 0;
     *start = path;
-    return LastBackslash(path, close);
+    return FolderLength(path, close);
 }
 
 int LoadConfiguration() {
@@ -80,7 +82,7 @@ int LoadConfiguration() {
         if (ProgramFilePath(modulePath, sizeof modulePath)) {
             modulePath[sizeof modulePath - 1] = '\0';
             start = modulePath;
-            length = LastBackslash(modulePath, modulePath + std::strlen(modulePath));
+            length = FolderLength(modulePath, modulePath + std::strlen(modulePath));
         }
         if (length == 0) {
             ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);

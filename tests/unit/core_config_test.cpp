@@ -30,6 +30,9 @@ TEST(ProgramDirectoryTest, FoundBetweenTheQuotes) {
         {"\"C:\\Outils\\prog.exe\"D:\\elsewhere\\", "C:\\Outils\\"},
         {"\"Z:\\work\\a b\\Zarbel.exe\"", "Z:\\work\\a b\\"},
         {"\"C:\\prog.exe\"", "C:\\"},
+        {"\"C:/Outils/prog.exe\"", "C:/Outils/"},  // Windows takes either separator
+        {"\"C:\\Outils/sub\\prog.exe\"", "C:\\Outils/sub\\"},
+        {"\"C:prog.exe\"", "C:"},  // the drive's current folder
         {"C:\\Outils\\prog.exe", nullptr},
         {"\"prog.exe\" C:\\x\\y", nullptr},
         {"\"C:\\Outils\\prog.exe", nullptr},

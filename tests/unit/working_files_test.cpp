@@ -62,6 +62,29 @@ TEST(PathNamesTest, SpellingsOfOnePathGiveOneText) {
     EXPECT_EQ(ComparablePath("..\\..\\..\\x", "C:\\Outils", PathStyle::kWindows), "C:\\X");
 }
 
+TEST(PathNamesTest, LastPartInEachStyle) {
+    const struct {
+        PathStyle style;
+        const char* path;
+        const char* last;
+    } cases[] = {
+        {PathStyle::kPosix, "/w/in.txt", "in.txt"},
+        {PathStyle::kPosix, "in.txt", "in.txt"},
+        {PathStyle::kPosix, "/w/sub/", ""},
+        {PathStyle::kPosix, "a\\b.ass", "a\\b.ass"},  // a backslash is part of a POSIX name
+        {PathStyle::kPosix, "C:x.txt", "C:x.txt"},
+        {PathStyle::kWindows, "C:\\Outils\\Zarbel.in", "Zarbel.in"},
+        {PathStyle::kWindows, "C:/Outils/Zarbel.in", "Zarbel.in"},
+        {PathStyle::kWindows, "C:\\Outils/sub\\x", "x"},
+        {PathStyle::kWindows, "C:Zarbel.in", "Zarbel.in"},
+        {PathStyle::kWindows, "C:", ""},
+        {PathStyle::kWindows, "\\\\serveur\\part\\a.txt", "a.txt"},
+        {PathStyle::kWindows, "Zarbel.in", "Zarbel.in"},
+        {PathStyle::kWindows, "", ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(LastPart(c.path, c.style), c.last) << c.path;
+}
+
 TEST(PathNamesTest, DevicesUnderEveryName) {
     const struct {
         const char* name;
