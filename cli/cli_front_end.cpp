@@ -1,3 +1,4 @@
+// Folder cli/: zarbel-gen, the generator from the command line.
 // The core's front end in zarbel-gen: message boxes become lines on standard
 // error, in UTF-8; the rest of the seam is the null front end's, since it has
 // nothing to do from a command line.

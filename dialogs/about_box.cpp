@@ -1,3 +1,4 @@
+// Folder dialogs/: the Win32 choosers and dialogs.
 // The about box and the hidden screen that a double-click in it opens.
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"

@@ -1,3 +1,4 @@
+// Folder files/: the safe replacement of a file, on the text streams.
 // A new version of a file, written beside it and then put in its place.
 #include "files/replacement_file.h"
 

@@ -1,3 +1,4 @@
+// Folder formats/: the subtitle formats written from the spans: ASS, SRT, LRC, and the choice among them.
 // ASS (Advanced SubStation Alpha) with karaoke: one Dialogue per line, a
 // {\kf} fill per syllable, {\k} for the time between syllables.
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// Folder media/: the AVI readers: the header and the key frames.
 // AVI headers: a RIFF "AVI " form whose first list, "hdrl", holds the main
 // header "avih" and one list "strl" per stream, each with a stream header
 // "strh" and a format "strf" (a BITMAPINFOHEADER for video).

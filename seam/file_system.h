@@ -1,3 +1,5 @@
+// Folder seam/: the bottom layer: what the portable code asks of the platform,
+// the texts, the buffer sizes, names of files, the POSIX file system, the null front end.
 // What the core asks of the file system beyond the C library: which file a
 // name or an open stream reaches, and putting a finished file in place.
 //

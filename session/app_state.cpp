@@ -1,3 +1,5 @@
+// Folder session/: the portable program: state, configuration, start-up, lyrics
+// reader, click log, presses, take-back, choosers' rules, working files, generator.
 // The one record of program state, and the way out of the process.
 #include "session/app_state.h"
 

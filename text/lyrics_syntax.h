@@ -1,3 +1,4 @@
+// Folder text/: the text streams, the encodings and the lyrics' own bytes, on the seam.
 // The bytes that give a lyrics line its shape, for every reader and writer.
 #pragma once
 

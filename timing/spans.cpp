@@ -1,3 +1,4 @@
+// Folder timing/: the timing rules (spans), the time base and what the video tells about time.
 // The generator's timing rules: the line pass's line-end rules and the
 // syllable pass's small-gap rule, over one reading of the lyrics and the
 // click log.

@@ -1,3 +1,4 @@
+// Folder ui/: the Win32 program: start-up, main window, video pane, lyric strip, timing keys, menu commands.
 // The main window's menu commands and ShutDown, the one way out of the program.
 #include "ui/commands.h"
 

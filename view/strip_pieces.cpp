@@ -1,3 +1,4 @@
+// Folder view/: the portable geometry of the views: the strip's pieces and the video's fit.
 // The lyric strip's pieces of a segment.
 #include "view/strip_pieces.h"
 
