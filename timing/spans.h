@@ -10,7 +10,7 @@
 #include "seam/limits.h"
 #include "text/text_stream.h"
 
-// What a reading computes: the line pass (its spans, its mismatch messages
+// What a reading computes: the line pass (its spans, its mismatches
 // and its end check), the syllable pass, or both from one reading.
 enum class SpanKinds { kLines, kSyllables, kBoth };
 
