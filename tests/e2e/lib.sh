@@ -32,6 +32,16 @@ CHOOSER_FILE_NAME=0x47C
 PLAYBAR_PLAY=12800
 PLAYBAR_MENU=12801
 PLAYBAR_TRACKBAR=12802
+# The static that holds a message box's text.
+MESSAGE_BOX_TEXT=0xFFFF
+
+# Messages the scenarios send to the pane and to its trackbar (WM_USER is 0x400).
+MCI_SEEK=0x0807
+MCIWNDM_GETPOSITION=$((0x400 + 102))
+MCIWNDM_GETMODE=$((0x400 + 106))
+TBM_GETPOS=$((0x400))
+TBM_GETTHUMBRECT=$((0x400 + 25))
+TBM_GETCHANNELRECT=$((0x400 + 26))
 
 # --- checks ---------------------------------------------------------------
 
@@ -272,8 +282,13 @@ child_rect() {  # PARENT ID
   drv children "$1" | awk -F'\t' -v id="$2" '$3 == id { print $5; exit }'
 }
 
+# A child window's handle, by control id.
+child_window() {  # PARENT ID
+  drv children "$1" | awk -F'\t' -v id="$2" '$3 == id { print $1; exit }'
+}
+
 pane_position() {  # PANE -> frame
-  drv send "$1" $((0x400 + 102)) 0 0
+  drv send "$1" "$MCIWNDM_GETPOSITION" 0 0
 }
 
 # Client size and origin on the screen: "width height x y".
@@ -340,4 +355,337 @@ red_pixels() {  # PNG X Y W H
 dark_pixels() {  # PNG X Y W H
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 50% txt:- |
     grep -c '#000000' || true
+}
+
+# --- the main window and its strip -------------------------------------
+
+# Starts the program in APP_DIR, picks the video in its chooser and waits for
+# the main window; sets MAIN and PANE.  False (after a failed check) when the
+# window does not come.
+open_with_video() {  # VIDEO
+  local dialog
+  start_app
+  dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
+  check_eq "$(drv text "$dialog" "$CHOOSER_FILE_TYPE")" "Video for Windows" "the video chooser's file type"
+  pick_file "$dialog" "$1"
+  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
+  PANE=$(find_pane "$MAIN")
+  [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+}
+
+# The screen point, below the pane, where a user clicks on the main window,
+# and the screen area of the strip's text ("x y w h") in which red is looked for.
+strip_geometry() {
+  local g pane_bottom
+  g=($(client_geometry "$MAIN"))
+  pane_bottom=$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { split($5, r, " "); print r[4]; exit }')
+  CLICK_X=$((g[2] + g[0] - 30))
+  CLICK_Y=$(((pane_bottom + g[3] + g[1]) / 2))
+  # From the playbar's top (no pure red there) to the client area's bottom.
+  local play=($(child_rect "$PANE" "$PLAYBAR_PLAY"))
+  STRIP_AREA="${g[2]} ${play[1]} ${g[0]} $((g[3] + g[1] - play[1]))"
+}
+
+# Screenshots until the strip shows red (WANT=red) or none (WANT=none), for
+# at most a second, so that a slow machine is given time to draw; prints the
+# red pixels of the last one ("count minx maxx", or "0").
+strip_red_when() {  # WANT NAME
+  local i red
+  for i in 1 2 3 4 5; do
+    red=$(red_pixels "$(shot "$2")" $STRIP_AREA)
+    if [ "$1" = red ] && [ "$red" != 0 ]; then break; fi
+    if [ "$1" = none ] && [ "$red" = 0 ]; then break; fi
+    sleep 0.2
+  done
+  echo "$red"
+}
+
+# The click log's lines as "press release" pairs, checked for shape.
+check_click_log() {  # PATH LINES
+  local log lines
+  log=$(read_text_file "$1")
+  lines=$(printf '%s\n' "$log" | grep -c . || true)
+  check_eq "$lines" "$2" "lines in the click log"
+  if printf '%s\n' "$log" | grep -qvE '^-?[0-9]+ -?[0-9]+$'; then
+    fail "a click-log line is not 'press release': $(printf '%s' "$log" | tr '\n' '|')"
+  fi
+  check_eq "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' \n')" "0d0a" "the click log's last line end"
+}
+
+# The strip as it shows now: the client area below the pane, as a PNG.
+strip_picture() {  # NAME -> path
+  local whole g pane_bottom
+  whole=$(shot "$1")
+  g=($(client_geometry "$MAIN"))
+  pane_bottom=$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { split($5, r, " "); print r[4]; exit }')
+  convert "$whole" -crop "${g[0]}x$((g[3] + g[1] - pane_bottom))+${g[2]}+${pane_bottom}" +repage "${whole%.png}-strip.png"
+  printf '%s' "${whole%.png}-strip.png"
+}
+
+# Number of pixels in which two pictures differ.
+pixels_apart() {  # PNG PNG
+  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# The number of complete records in a click log file.
+records_in() {  # PATH
+  grep -c $'\r$' "$1" || true
+}
+
+# Frames never go back: each press no later than its release, each record
+# no earlier than the one before.
+check_frames_rise() {  # PATH
+  local order
+  order=$(read_text_file "$1" | awk '
+    { if ($1 > $2) print "press after release on line " NR
+      if (NR > 1 && $1 < last) print "line " NR " starts before the line above ends"
+      last = $2 }')
+  check_eq "$order" "" "order of the frames in the click log"
+}
+
+# Plays the video with a real click on the pane's Play button, which then
+# has the keyboard focus, and waits until the position moves.
+play_with_button() {
+  click_play
+  local i
+  for i in $(seq 30); do
+    [ "$(pane_position "$PANE")" -gt 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the video did not play after a click on Play"
+  return 1
+}
+
+
+# --- clicks and keys ---------------------------------------------------
+
+# A real click at a screen point.  No --sync: it waits for a motion that
+# never comes when the pointer is already there.
+click_point() {  # SX SY
+  xdotool mousemove "$1" "$2" sleep 0.05 click 1
+}
+
+# A real click on the playbar's Play button (Pause while the video plays).
+click_play() {
+  click_point $(rect_centre "$(child_rect "$PANE" "$PLAYBAR_PLAY")")
+}
+
+# One press and release of the left button on the main window, below the pane.
+click_once() {
+  xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep 0.12 mouseup 1 sleep 0.12
+}
+
+# A real double-click at a point of a window's client area.
+double_click_client() {  # HWND X Y
+  local g=($(client_geometry "$1"))
+  xdotool mousemove $((g[2] + $2)) $((g[3] + $3)) sleep 0.05 click --repeat 2 --delay 80 1
+}
+
+clicks() {  # N
+  local i
+  for i in $(seq "$1"); do click_once; done
+}
+
+# One press and release of the space bar, held as long as click_once holds
+# the button.
+tap_space() {
+  xdotool keydown space sleep 0.12 keyup space sleep 0.12
+}
+
+
+# --- the menu, dialogs and messages ------------------------------------
+
+# Where each drop-down's title sits on the menu bar, in pixels right of the
+# client area's left edge (Wine's menu font in the suite's prefix).
+menu_title_offset() {  # TITLE
+  case $1 in
+    Fichier) echo 20 ;;
+    Configuration) echo 85 ;;
+    Aide) echo 147 ;;
+  esac
+}
+
+# Opens a drop-down with a real click on its title, then picks the item with
+# the keys a user would press: its access key, or the arrows and Enter for
+# "Génerer !" and "Générer à partir de...", which have none.
+choose_menu() {  # TITLE KEY...
+  local title=$1
+  shift
+  local g=($(client_geometry "$MAIN")) popup
+  local x=$((g[2] + $(menu_title_offset "$title")))
+  # Wine may take a click on the bar just after a dialog has closed as the
+  # one that gives the window back its activation; a user clicks again.
+  local try
+  for try in 1 2 3; do
+    click_point "$x" $((g[3] - 10))
+    popup=$(drv wait '#32768' - 1500) && break
+  done
+  [ -n "$popup" ] || { fail "the menu '$title' did not drop down"; return 1; }
+  # The drop-down opens under its title: its left edge just left of the click.
+  local left
+  left=$(drv find '#32768' - | awk -F'\t' -v h="$popup" '$1 == h { split($5, r, " "); print r[1] }')
+  if ! [ "$left" -le "$x" ] 2>/dev/null || ! [ "$left" -ge $((x - 45)) ]; then
+    fail "the drop-down for '$title' opened at x $left, not under x $x"
+    xdotool key Escape Escape
+    return 1
+  fi
+  xdotool key --delay 60 "$@"
+}
+
+menu_restart() { choose_menu Fichier r; }
+menu_generate() { choose_menu Fichier Down Down Return; }
+menu_generate_from() { choose_menu Fichier Down Down Down Return; }
+menu_quit() { choose_menu Fichier q; }
+menu_lyrics_file() { choose_menu Configuration e; }
+menu_click_log_name() { choose_menu Configuration i; }
+menu_subtitle_name() { choose_menu Configuration s; }
+menu_about() { choose_menu Aide p; }
+
+# The dialog of a top-level window by its caption, once it shows.
+wait_dialog() {  # CAPTION [MS]
+  local limit=$(( ${2:-5000} / 100 )) i line
+  for i in $(seq "$limit"); do
+    line=$(drv find '#32770' - | awk -F'\t' -v c="$1" '$3 == c && $4 == 1 { print $1; exit }')
+    [ -n "$line" ] && { printf '%s' "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+dialog_shown() {  # CAPTION -> 1 or 0
+  drv find '#32770' - | awk -F'\t' -v c="$1" '$3 == c && $4 == 1 { n = 1 } END { print n + 0 }'
+}
+
+# Answers every message box that comes, one after the other; sets MESSAGES
+# to their "caption: text" lines.
+answer_messages() {  # FIRST_WAIT_MS
+  MESSAGES=()
+  local wait=$1
+  while wait_message_box "$wait"; do
+    MESSAGES+=("$MESSAGE_CAPTION: $MESSAGE_TEXT")
+    press_message_ok "a message box" || return
+    wait=700
+  done
+}
+
+# The message box of wait_message_box: its caption and text, and its owner
+# (MAIN, or 0 for none).
+check_message() {  # CAPTION TEXT OWNER WHAT
+  check_eq "$MESSAGE_CAPTION: $MESSAGE_TEXT" "$1: $2" "$4"
+  check_eq "$(drv owner "$MESSAGE_BOX")" "$3" "owner of $4"
+}
+
+# Waits for the message, checks it, presses OK.
+expect_message() {  # CAPTION TEXT OWNER WHAT
+  wait_message_box 8000 || { fail "no message: $4"; return 1; }
+  check_message "$@"
+  press_message_ok "$4"
+}
+
+# In the file-name dialog: the edit field's text is replaced as a user does
+# it (click, End, Shift+Home, typing), looked at, then Enter, which is OK.
+# Typing is tried again when a key was lost on the way.
+type_in_name_dialog() {  # DIALOG TEXT WHAT
+  local attempt
+  click_point $(rect_centre "$(child_rect "$1" "$IDC_FILE_NAME")")
+  for attempt in 1 2 3; do
+    xdotool key End shift+Home
+    xdotool type --delay 15 "$2"
+    [ "$(drv text "$1" "$IDC_FILE_NAME")" = "$2" ] && break
+  done
+  check_eq "$(drv text "$1" "$IDC_FILE_NAME")" "$2" "name typed in $3"
+  xdotool key Return
+  drv wait-gone "$1" 3000 || fail "$3 stayed after Enter"
+}
+
+# In the file-name dialog of the menu item, the name typed as it is given
+# (not as a Windows form of a Unix path), then Enter.
+name_file() {  # MENU_FUNCTION DIALOG_CAPTION TEXT
+  local dialog
+  "$1" || return 1
+  dialog=$(wait_dialog "$2") || { fail "no dialog '$2'"; return 1; }
+  type_in_name_dialog "$dialog" "$3" "the dialog '$2'"
+}
+
+name_click_log() { name_file menu_click_log_name "Nom du fichier intermediaire" "$1"; }
+name_subtitle_file() { name_file menu_subtitle_name "Nom du fichier de sortie" "$1"; }
+
+close_normally() {
+  click_point $(drv close-box "$MAIN")
+  wait_exit 10
+  check_eq "$APP_EXIT" "0" "exit code after the close box"
+}
+
+
+# --- the files written -------------------------------------------------
+
+# Waits until the file exists and has stopped growing.
+wait_for_file() {  # PATH [SECONDS]
+  local limit=$(( ${2:-10} * 10 )) i=0 size=-1
+  while :; do
+    if [ -f "$1" ] && [ "$(stat -c %s "$1")" = "$size" ]; then return 0; fi
+    [ -f "$1" ] && size=$(stat -c %s "$1")
+    i=$((i + 1))
+    [ $i -gt $limit ] && return 1
+    sleep 0.1
+  done
+}
+
+# What zarbel-gen writes from copies of these two files, as the reference.
+reference_subtitles() {  # LYRICS CLICKLOG OUT
+  local gen="$ROOT/build/native/zarbel-gen"
+  [ -x "$gen" ] || gen="$E2E_WORK/zarbel-gen-native"
+  if [ ! -x "$gen" ]; then
+    (cd "$ROOT" && cmake --preset native >/dev/null && cmake --build --preset native --target zarbel-gen >/dev/null) ||
+      { fail "zarbel-gen could not be built"; return 1; }
+    gen="$ROOT/build/native/zarbel-gen"
+  fi
+  cp "$1" "$E2E_WORK/ref-lyrics"
+  cp "$2" "$E2E_WORK/ref-clicks"
+  "$gen" "$E2E_WORK/ref-lyrics" "$E2E_WORK/ref-clicks" "$3" 2>/dev/null
+}
+
+# The subtitle file equals what zarbel-gen writes from the same two files.
+check_same_as_generator() {  # SUBTITLES LYRICS CLICKLOG WHAT
+  local ref="$E2E_WORK/ref-$(basename "$1")"
+  rm -f "$ref"
+  reference_subtitles "$2" "$3" "$ref"
+  if [ ! -s "$ref" ]; then fail "$4: zarbel-gen wrote nothing"; return; fi
+  cmp -s "$1" "$ref" || fail "$4: differs from zarbel-gen's: $(diff <(od -c "$1") <(od -c "$ref") | head -n 6 | tr '\n' '|')"
+}
+
+# "Génerer !", then every message answered; false when no subtitle file comes.
+generate_quietly() {  # PATH WHAT
+  rm -f "$1"
+  menu_generate || return 1
+  wait_for_file "$1" 10 || { fail "no subtitle file: $2"; return 1; }
+  answer_messages 600
+  check_eq "${#MESSAGES[@]}" "0" "messages: $2 (${MESSAGES[*]:-})"
+}
+
+
+# --- the playbar -------------------------------------------------------
+
+# Waits until the position passes a frame; prints the last one read.
+wait_position_above() {  # PANE FRAME SECONDS
+  local i frame=0
+  for i in $(seq $(( $3 * 10 ))); do
+    frame=$(pane_position "$1")
+    [ "$frame" -gt "$2" ] && break
+    sleep 0.1
+  done
+  echo "$frame"
+}
+
+# Drags the trackbar's thumb to a screen x and lets it go.
+drag_thumb_to() {  # TRACKBAR X
+  local thumb=($(drv rect "$1" "$TBM_GETTHUMBRECT" 0))
+  local y=$(((thumb[1] + thumb[3]) / 2))
+  mouse_to $(((thumb[0] + thumb[2]) / 2)) "$y"
+  mouse_down
+  mouse_to $(( ($2 + (thumb[0] + thumb[2]) / 2) / 2 )) "$y"
+  mouse_to "$2" "$y"
+  sleep 0.1
+  mouse_up
+  sleep 0.3
 }

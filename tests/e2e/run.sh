@@ -2,15 +2,38 @@
 # The end-to-end suite: Zarbel.exe under Wine on a virtual display of its
 # own, in a Wine prefix made fresh for this run, driven by real mouse input
 # and by the project's console driver.  Every tests/e2e/scenarios_*.sh file
-# adds its scenarios; an argument, a bash regular expression, keeps only the
-# scenarios whose function name matches it.  Ends with "N passed, M failed"
-# and fails when M > 0.
+# adds its scenarios.  Ends with "N passed, M failed" and fails when M > 0.
+#
+#   run.sh                      every scenario file
+#   run.sh FILE [REGEX]         one scenario file alone: its path, its name
+#                               (scenarios_keys.sh) or its short name (keys)
+#   run.sh REGEX                the scenarios whose function name matches
+#                               this bash regular expression
 #
 # E2E_KEEP=1 keeps the scratch folder (screenshots, prefix, program folders).
 set -uo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+FILES=("$ROOT"/tests/e2e/scenarios_*.sh)
 FILTER=${1:-}
+# The scenario file an argument names, if it names one.
+scenario_file() {  # ARG -> path
+  local candidate
+  for candidate in "$1" "$ROOT/tests/e2e/$1" "$ROOT/tests/e2e/$1.sh" "$ROOT/tests/e2e/scenarios_$1.sh"; do
+    if [ -f "$candidate" ] && [[ "$(basename "$candidate")" == scenarios_*.sh ]]; then
+      printf '%s' "$(cd "$(dirname "$candidate")" && pwd)/$(basename "$candidate")"
+      return 0
+    fi
+  done
+  return 1
+}
+if [ -n "$FILTER" ] && file=$(scenario_file "$FILTER"); then
+  FILES=("$file")
+  FILTER=${2:-}
+elif [[ "$FILTER" == *.sh ]]; then
+  echo "no scenario file $FILTER"
+  exit 2
+fi
 BUILD="$ROOT/build/windows"
 
 if [ ! -f "$BUILD/build.ninja" ]; then
@@ -69,7 +92,7 @@ echo "prefix ready on display $DISPLAY ($(( $(date +%s) - SUITE_START )) s)"
 
 # shellcheck source=tests/e2e/lib.sh
 source "$ROOT/tests/e2e/lib.sh"
-for file in "$ROOT"/tests/e2e/scenarios_*.sh; do
+for file in "${FILES[@]}"; do
   # shellcheck disable=SC1090
   source "$file"
 done

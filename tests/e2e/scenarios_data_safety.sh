@@ -1,63 +1,6 @@
 # Nothing the user does loses data: a close while a generation runs, names
 # that land on another working file, devices, a full disk, lyrics saved in
 # UTF-8 or UTF-16, and lyrics that an editor replaced.
-# Uses helpers from scenarios_startup.sh and scenarios_menu.sh.
-
-# --- helpers for these scenarios ------------------------------------------
-
-# The message box of wait_message_box: its caption and text, and its owner
-# (MAIN, or 0 for none).
-check_message() {  # CAPTION TEXT OWNER WHAT
-  check_eq "$MESSAGE_CAPTION: $MESSAGE_TEXT" "$1: $2" "$4"
-  check_eq "$(drv owner "$MESSAGE_BOX")" "$3" "owner of $4"
-}
-
-# Waits for the message, checks it, presses OK.
-expect_message() {  # CAPTION TEXT OWNER WHAT
-  wait_message_box 8000 || { fail "no message: $4"; return 1; }
-  check_message "$@"
-  press_message_ok "$4"
-}
-
-# In the file-name dialog of the menu item, the name typed as it is given
-# (not as a Windows form of a Unix path), then Enter.
-name_file() {  # MENU_FUNCTION DIALOG_CAPTION TEXT
-  local dialog attempt
-  "$1" || return 1
-  dialog=$(wait_dialog "$2") || { fail "no dialog '$2'"; return 1; }
-  click_point $(rect_centre "$(child_rect "$dialog" 1000)")
-  for attempt in 1 2 3; do
-    xdotool key End shift+Home
-    xdotool type --delay 15 "$3"
-    [ "$(drv text "$dialog" 1000)" = "$3" ] && break
-  done
-  check_eq "$(drv text "$dialog" 1000)" "$3" "name typed in '$2'"
-  xdotool key Return
-  drv wait-gone "$dialog" 3000 || fail "the dialog '$2' stayed after Enter"
-}
-
-name_click_log() { name_file menu_click_log_name "Nom du fichier intermediaire" "$1"; }
-name_subtitle_file() { name_file menu_subtitle_name "Nom du fichier de sortie" "$1"; }
-
-# "Génerer !", then every message answered; false when no subtitle file comes.
-generate_quietly() {  # PATH WHAT
-  rm -f "$1"
-  menu_generate || return 1
-  wait_for_file "$1" 10 || { fail "no subtitle file: $2"; return 1; }
-  answer_messages 600
-  check_eq "${#MESSAGES[@]}" "0" "messages: $2 (${MESSAGES[*]:-})"
-}
-
-clicks() {  # N
-  local i
-  for i in $(seq "$1"); do click_once; done
-}
-
-close_normally() {
-  click_point $(drv close-box "$MAIN")
-  wait_exit 10
-  check_eq "$APP_EXIT" "0" "exit code after the close box"
-}
 
 # --- scenarios ------------------------------------------------------------
 
@@ -139,7 +82,7 @@ names_on_another_file() {
   menu_subtitle_name || return
   local dialog
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no subtitle dialog"; return; }
-  check_eq "$(drv text "$dialog" 1000)" "$(winpath "$APP_DIR/Zarbel.out")" "subtitle name kept"
+  check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.out")" "subtitle name kept"
   drv press "$dialog" 2
   drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
   clicks 2
@@ -239,7 +182,7 @@ full_disk_steps() {  # DISK
   printf '[output]\r\nfilename=%s\r\n' "$(winpath "$disk/Zarbel.out")" >"$APP_DIR/Zarbel.ini"
   open_with_video "$(make_avi 320x240 20)" || return
   # Played, so that the second round of clicks gives other frames.
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_play
   strip_geometry
   clicks 4
   generate_quietly "$disk/Zarbel.out" "generation with room on the disk" || return

@@ -1,7 +1,5 @@
 # The timed exports from the program: the subtitle file's name asks for the
 # format, the open video gives the rate and size, Zarbel.ini the offset.
-# Uses the helpers of scenarios_startup.sh, scenarios_menu.sh and
-# scenarios_data_safety.sh.
 
 # What zarbel-gen.exe writes under Wine from copies of the two files, with
 # the video and any further options, as the reference.
@@ -18,7 +16,7 @@ export_reference() {  # VIDEO LYRICS CLICKLOG OUT [OPTION...]
 
 # Plays the video and clicks COUNT syllables through, as a user does.
 click_syllables() {  # COUNT
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_play
   strip_geometry
   local i
   for i in $(seq "$1"); do click_once; done

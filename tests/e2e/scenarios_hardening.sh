@@ -113,7 +113,7 @@ hostile_configuration() {
   (cd "$APP_DIR" && wine "$probe" 2>/dev/null | tr -d '\r' | sed -n 2p >"$APP_DIR/.probe-out") &
   local probe_run=$!
   if wait_message_box 10000; then
-    check_eq "$(drv_utf8 wide-text "$MESSAGE_BOX" 0xFFFF)" \
+    check_eq "$(drv_utf8 wide-text "$MESSAGE_BOX" "$MESSAGE_BOX_TEXT")" \
       "Un nom de Zarbel.ini ne peut pas être utilisé tel quel ; le fichier par défaut est pris à sa place : $dir\\Zarbel.in" \
       "message for a 300-byte configured name"
     press_message_ok "the message for a 300-byte configured name"

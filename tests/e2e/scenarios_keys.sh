@@ -1,31 +1,10 @@
 # The keys that time a song: the space bar as the mouse button, Backspace and
-# Ctrl+Z to take back the last click.  Uses open_with_video, strip_geometry,
-# strip_red_when and check_click_log from scenarios_startup.sh, and the menu
-# and picture helpers of scenarios_menu.sh.
+# Ctrl+Z to take back the last click.
 
 # --- helpers for these scenarios ------------------------------------------
 
 space_down() { xdotool keydown space; }
 space_up() { xdotool keyup space; }
-
-# One press and release of the space bar, held as long as click_once holds
-# the button.
-tap_space() {
-  xdotool keydown space sleep 0.12 keyup space sleep 0.12
-}
-
-# Plays the video with a real click on the pane's Play button, which then
-# has the keyboard focus, and waits until the position moves.
-play_with_button() {
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
-  local i
-  for i in $(seq 30); do
-    [ "$(pane_position "$PANE")" -gt 0 ] && return 0
-    sleep 0.1
-  done
-  fail "the video did not play after a click on Play"
-  return 1
-}
 
 # Holds the input down, takes the strip's red ("count minx maxx"), lets go.
 red_while_held() {  # mouse|space NAME -> prints the red
@@ -35,22 +14,6 @@ red_while_held() {  # mouse|space NAME -> prints the red
   if [ "$1" = mouse ]; then mouse_up; else space_up; fi
   sleep 0.15
   echo "$red"
-}
-
-# The number of complete records in a click log file.
-records_in() {  # PATH
-  grep -c $'\r$' "$1" || true
-}
-
-# Frames never go back: each press no later than its release, each record
-# no earlier than the one before.
-check_frames_rise() {  # PATH
-  local order
-  order=$(read_text_file "$1" | awk '
-    { if ($1 > $2) print "press after release on line " NR
-      if (NR > 1 && $1 < last) print "line " NR " starts before the line above ends"
-      last = $2 }')
-  check_eq "$order" "" "order of the frames in the click log"
 }
 
 # --- scenarios ------------------------------------------------------------
@@ -275,8 +238,8 @@ keys_during_generation() {
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$E2E_WORK/seven.frm" "subtitle file"
   # Once it is over, the keys time and take back again.  The warning had
   # the focus: Play twice (pause, play) gives it back to the window.
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
-  click_point $(rect_centre "$(child_rect "$PANE" 12800)")
+  click_play
+  click_play
   tap_space
   check_click_log "$APP_DIR/Zarbel.frm" 8
   xdotool key BackSpace

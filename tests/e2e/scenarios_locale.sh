@@ -2,21 +2,13 @@
 # Japanese 932): the same strip, texts, click log and frame file; names
 # with accents or with characters outside cp1252 are the right files or are
 # refused with a message, never other files.
-# Uses strip_geometry (scenarios_startup.sh) and strip_picture, pixels_apart,
-# wait_for_file, wait_dialog, dialog_shown, check_same_as_generator
-# (scenarios_menu.sh).
 
 # --- helpers for these scenarios ------------------------------------------
-
-# An id from resources/resource.h, by name.
-resource_id() {  # NAME
-  awk -v n="$1" '$1 == "#define" && $2 == n { print $3 }' "$ROOT/resources/resource.h"
-}
 
 # A menu command, as the menu sends it: the menu bar's pixels depend on the
 # locale's fonts, the command does not.
 command_main() {  # IDM_NAME
-  drv command "$MAIN" "$(resource_id "$1")"
+  drv command "$MAIN" "${!1}"
 }
 
 # Picks the video in the chooser of a program already started and waits for
@@ -43,7 +35,7 @@ open_in_locale() {  # LOCALE VIDEO
 seek_to() {  # FRAME
   local try i
   for try in 1 2 3; do
-    drv send "$PANE" $((0x0807)) 0 "$1" >/dev/null
+    drv send "$PANE" "$MCI_SEEK" 0 "$1" >/dev/null
     for i in $(seq 40); do
       [ "$(pane_position "$PANE")" = "$1" ] && return 0
       sleep 0.05
@@ -72,7 +64,7 @@ answer_wide_messages() {  # FIRST_WAIT_MS
   WIDE_MESSAGES=()
   local wait=$1
   while wait_message_box "$wait"; do
-    WIDE_MESSAGES+=("$(drv_utf8 wide-text "$MESSAGE_BOX"): $(drv_utf8 wide-text "$MESSAGE_BOX" 0xFFFF)")
+    WIDE_MESSAGES+=("$(drv_utf8 wide-text "$MESSAGE_BOX"): $(drv_utf8 wide-text "$MESSAGE_BOX" "$MESSAGE_BOX_TEXT")")
     press_message_ok "a message box" || return
     wait=700
   done
@@ -84,7 +76,7 @@ check_wide_message() {  # CAPTION TEXT WHAT
     fail "no message: $3"
     return 1
   fi
-  check_eq "$(drv_utf8 wide-text "$MESSAGE_BOX"): $(drv_utf8 wide-text "$MESSAGE_BOX" 0xFFFF)" "$1: $2" "$3"
+  check_eq "$(drv_utf8 wide-text "$MESSAGE_BOX"): $(drv_utf8 wide-text "$MESSAGE_BOX" "$MESSAGE_BOX_TEXT")" "$1: $2" "$3"
   press_message_ok "$3"
 }
 
@@ -168,7 +160,7 @@ locale_session() {  # LOCALE TAG CODE_PAGE
   command_main IDM_SUBTITLE_FILE
   local dialog
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
-  printf '%s\n%s\n' "$(drv_utf8 wide-text "$dialog")" "$(drv_utf8 wide-text "$dialog" 1000)" >"$out/dialog"
+  printf '%s\n%s\n' "$(drv_utf8 wide-text "$dialog")" "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" >"$out/dialog"
   drv cancel "$dialog"
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Cancel"
 
@@ -330,15 +322,15 @@ names_outside_cp1252() {
   # The same name typed in the dialog: the default stays the name.
   command_main IDM_SUBTITLE_FILE
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
-  drv set-text "$dialog" 1000 "$dir\\sortieΩ.sub"
-  check_eq "$(drv_utf8 wide-text "$dialog" 1000)" "$dir\\sortieΩ.sub" "the name with Ω in the dialog's field"
+  drv set-text "$dialog" "$IDC_FILE_NAME" "$dir\\sortieΩ.sub"
+  check_eq "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" "$dir\\sortieΩ.sub" "the name with Ω in the dialog's field"
   drv press "$dialog" 1
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after OK"
   check_wide_message "Erreur" "Ce nom contient un caractère que le programme ne peut pas utiliser : il n'est pas pris." \
     "the message for a name with Ω typed in the dialog"
   command_main IDM_SUBTITLE_FILE
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
-  check_eq "$(drv_utf8 wide-text "$dialog" 1000)" "$dir\\Zarbel.out" "the subtitle name after the refusal"
+  check_eq "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" "$dir\\Zarbel.out" "the subtitle name after the refusal"
   drv cancel "$dialog"
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Cancel"
 

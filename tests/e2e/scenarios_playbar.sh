@@ -2,35 +2,11 @@
 # Play, pause, resume, the trackbar, the Menu button, and Play at the end.
 
 pane_mode() {  # PANE -> MCI mode (525 stopped, 526 playing)
-  drv send "$1" $((0x400 + 106)) 0 0
+  drv send "$1" "$MCIWNDM_GETMODE" 0 0
 }
 
 trackbar_thumb() {  # TRACKBAR -> the thumb's position
-  drv send "$1" $((0x400)) 0 0
-}
-
-# Waits until the position passes a frame; prints the last one read.
-wait_position_above() {  # PANE FRAME SECONDS
-  local i frame=0
-  for i in $(seq $(( $3 * 10 ))); do
-    frame=$(pane_position "$1")
-    [ "$frame" -gt "$2" ] && break
-    sleep 0.1
-  done
-  echo "$frame"
-}
-
-# Drags the trackbar's thumb to a screen x and lets it go.
-drag_thumb_to() {  # TRACKBAR X
-  local thumb=($(drv rect "$1" $((0x400 + 25)) 0))
-  local y=$(((thumb[1] + thumb[3]) / 2))
-  mouse_to $(((thumb[0] + thumb[2]) / 2)) "$y"
-  mouse_down
-  mouse_to $(( ($2 + (thumb[0] + thumb[2]) / 2) / 2 )) "$y"
-  mouse_to "$2" "$y"
-  sleep 0.1
-  mouse_up
-  sleep 0.3
+  drv send "$1" "$TBM_GETPOS" 0 0
 }
 
 playbar() {
@@ -38,7 +14,7 @@ playbar() {
   write_text_file "$APP_DIR/Zarbel.in" $'&La &la\n'
   open_with_video "$(make_avi 320x240 6)" || return
   local trackbar
-  trackbar=$(drv children "$PANE" | awk -F'\t' -v id=$PLAYBAR_TRACKBAR '$3 == id { print $1; exit }')
+  trackbar=$(child_window "$PANE" "$PLAYBAR_TRACKBAR")
   [ -n "$trackbar" ] || { fail "no trackbar in the playbar"; return; }
   local play=($(rect_centre "$(child_rect "$PANE" $PLAYBAR_PLAY)"))
 
@@ -71,7 +47,7 @@ playbar() {
   local before
   before=$(wait_position_above "$PANE" 80 4)
   check_gt "$before" 80 "position before the seek back"
-  local channel=($(drv rect "$trackbar" $((0x400 + 26)) 0))
+  local channel=($(drv rect "$trackbar" "$TBM_GETCHANNELRECT" 0))
   drag_thumb_to "$trackbar" "${channel[0]}"
   local back
   back=$(pane_position "$PANE")

@@ -1,7 +1,6 @@
 # The click log's records against a hostile world: a disk that fills while
 # the user clicks and then frees up, another program that empties the log,
-# a log saved from a spreadsheet with tabs.  Uses the helpers of
-# scenarios_startup.sh, scenarios_menu.sh and scenarios_keys.sh.
+# a log saved from a spreadsheet with tabs.
 
 # --- helpers for these scenarios ------------------------------------------
 

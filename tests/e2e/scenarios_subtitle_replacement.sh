@@ -1,8 +1,6 @@
 # The new subtitle file is written beside the old one and put in its place:
 # a subtitle file the user made read-only stays as it is, and a temporary
 # name that is already another working file is never written.
-# Uses helpers from scenarios_startup.sh, scenarios_menu.sh and
-# scenarios_data_safety.sh.
 
 read_only_subtitle_file() {
   new_app_dir read-only-out

@@ -68,7 +68,7 @@ within() {  # VALUE CENTRE MARGIN
 # Plays with a real click on Play, then holds the button on the window from
 # 2.0 s to 2.5 s of the song: at 25 frames a second, the frames 50 and 62.
 click_at_two_seconds() {
-  local play=($(rect_centre "$(child_rect "$PANE" 12800)"))
+  local play=($(rect_centre "$(child_rect "$PANE" "$PLAYBAR_PLAY")"))
   strip_geometry
   # Play acts on the release; the song starts when it comes.  (xdotool's
   # own click takes a tenth of a second: too vague a start.)
@@ -189,8 +189,8 @@ still_after_seek() {
   make_numbered_video "$video" 4 -c:v msvideo1 -pix_fmt rgb555le -keyint_min 25 -an
   open_with_video "$video" || return
   local trackbar
-  trackbar=$(drv children "$PANE" | awk -F'\t' -v id=12802 '$3 == id { print $1; exit }')
-  local channel=($(drv rect "$trackbar" $((0x400 + 26)) 0))
+  trackbar=$(child_window "$PANE" "$PLAYBAR_TRACKBAR")
+  local channel=($(drv rect "$trackbar" "$TBM_GETCHANNELRECT" 0))
   local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
   local fraction x frame shown
   for fraction in 45 20 85; do
@@ -296,7 +296,7 @@ big_video_on_screen() {  # VIDEO_SIZE SCREEN_SIZE
   local g=($(client_geometry "$MAIN"))
   local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
   local play_rect
-  play_rect=$(child_rect "$PANE" 12800)
+  play_rect=$(child_rect "$PANE" "$PLAYBAR_PLAY")
   local play=($play_rect)
   [ "${play[3]}" -le $((g[3] + g[1])) ] || fail "Play (${play_rect}) is below the client area"
   # The picture: the pane less its playbar and border, the video's aspect kept.
@@ -352,7 +352,7 @@ top_down_avi() {
   check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "240 245" "client area for a 240x180 video"
   local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
   local play_rect
-  play_rect=$(child_rect "$PANE" 12800)
+  play_rect=$(child_rect "$PANE" "$PLAYBAR_PLAY")
   local play=($play_rect)
   [ "${play[1]}" -ge $((pane[1] + 180)) ] && [ "${play[3]}" -le "${pane[3]}" ] ||
     fail "Play ($play_rect) is not in the pane (${pane[*]}) under the picture"
@@ -373,7 +373,7 @@ tiny_video() {
   local g=($(client_geometry "$MAIN"))
   # A menu bar on more rows would take its height from the client area.
   check_eq "${g[1]}" "$((16 + 65))" "client height for a 16x16 video (menu bar on one row)"
-  local play=($(child_rect "$PANE" 12800)) menu=($(child_rect "$PANE" 12801))
+  local play=($(child_rect "$PANE" "$PLAYBAR_PLAY")) menu=($(child_rect "$PANE" "$PLAYBAR_MENU"))
   [ "${menu[2]}" -le $((g[2] + g[0])) ] && [ "${play[3]}" -le $((g[3] + g[1])) ] ||
     fail "Play and Menu (${play[*]}, ${menu[*]}) are not inside the client area (${g[*]})"
   strip_geometry
