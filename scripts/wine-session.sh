@@ -21,6 +21,7 @@ own_display_if_none() {  # WIDTHxHEIGHT
   OWN_DISPLAY=$!
   exec 3>&-
   for _ in $(seq 50); do [ -s "$ROOT/run/display" ] && break; sleep 0.1; done
+  [ -s "$ROOT/run/display" ] || { kill "$OWN_DISPLAY" 2>/dev/null; OWN_DISPLAY=""; return 1; }
   DISPLAY=":$(head -n1 "$ROOT/run/display")"
   export DISPLAY
   trap 'kill "$OWN_DISPLAY" 2>/dev/null || true' EXIT
@@ -30,11 +31,41 @@ own_display_if_none() {  # WIDTHxHEIGHT
 }
 
 # Sets up the prefix named by WINEPREFIX the first time, with the fonts that
-# give the caption buttons their glyphs.
+# give the caption buttons their glyphs; false when Wine cannot make it.
 prepare_prefix() {
   [ ! -f "$WINEPREFIX/system.reg" ] || return 0
   echo "Setting up the Wine prefix in $WINEPREFIX (once)..."
-  "${WINE_LOCALE[@]}" wineboot -i >/dev/null 2>&1
+  "${WINE_LOCALE[@]}" wineboot -i >/dev/null 2>&1 || return 1
+  [ -f "$WINEPREFIX/system.reg" ] || return 1
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+# The values of one key of the prefix's user registry as Wine keeps it on
+# disk, a value a line (continued lines joined).  Read without starting
+# Wine, so that a setting already made costs no Wine start.
+user_registry_key() {  # KEY (as user.reg spells it, backslashes doubled)
+  [ -f "$WINEPREFIX/user.reg" ] || return 1
+  awk -v k="[$1]" '
+    index($0, k) == 1 { on = 1; next }
+    /^\[/ { on = 0 }
+    on { if (sub(/\\$/, "")) { line = line $0; next }; print line $0; line = "" }' "$WINEPREFIX/user.reg"
+}
+
+# Whether the X11 driver's "Managed" setting is VALUE already.
+registry_says_managed() {  # Y|N
+  user_registry_key 'Software\\\\Wine\\\\X11 Driver' | grep -qx "\"Managed\"=\"$1\""
+}
+
+# Whether the open-file dialog would start Zarbel.exe's chooser in FOLDER:
+# it remembers no folder for the program, or that one.
+chooser_remembers_folder() {  # FOLDER
+  local key='Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\ComDlg32\\\\LastVisitedMRU'
+  [ -f "$WINEPREFIX/user.reg" ] || return 0
+  utf16_hex() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE 2>/dev/null | od -An -v -tx1 | tr -d ' \n'; }
+  local program folder entry
+  program="$(utf16_hex Zarbel.exe)0000"
+  folder="$program$(utf16_hex "Z:${1//\//\\}")0000"
+  entry=$(user_registry_key "$key" | sed -n 's/^"[^"]*"=hex://p' | tr -d ', ' | tr 'A-F' 'a-f' | grep "^$program" | head -n1)
+  [ -z "$entry" ] || [ "$entry" = "$folder" ]
 }
