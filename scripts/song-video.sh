@@ -110,6 +110,13 @@ picture_size() {
   echo "$w $h"
 }
 
+# The pictures the source's header announces: its count, else its length
+# at its rate; nothing when it says neither.
+announced_frames() {
+  if [[ "$V_FRAMES" =~ ^[0-9]+$ ]] && [ "$V_FRAMES" -gt 0 ]; then echo "$V_FRAMES"; return; fi
+  awk -v d="${V_DURATION:-}" -v r="$RATE" 'BEGIN { split(r, q, "/"); if (d + 0 > 0) printf "%d\n", d * q[1] / q[2] + 0.5 }'
+}
+
 # --- the plan: which pictures go where ------------------------------------------
 
 # An AVI has no time stamps: its n-th chunk is shown in the n-th time slot,
@@ -290,7 +297,12 @@ convert_video() {  # OUTPUT
     w=$V_WIDTH h=$V_HEIGHT
   fi
 
-  echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $total frames) into $out (${w}x$h)"
+  # The progress counts up to what the header announces when the file holds
+  # fewer: a short file does not end at "100 %".
+  local shown=$total announced
+  announced=$(announced_frames)
+  [ -z "$announced" ] || [ "$announced" -le $((total + 2 + total / 100)) ] || shown=$announced
+  echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $shown frames) into $out (${w}x$h)"
   local start=$SECONDS start_ms=$(( $(date +%s%N) / 1000000 ))
   local list="$CONVERT_WORK/pieces.txt" counts=()
   : >"$list"
@@ -393,7 +405,7 @@ convert_video() {  # OUTPUT
     if [ "$estimated" = 0 ] && [ "$sampled" = 1 ] && [ "$copy" = 0 ]; then
       estimated=$projected
       free=$(free_bytes "$FOLDER")
-      printf '\r  the AVI will be about %d MB (%d MB free on its disk)\n' "$(fmt_mb "$projected")" "$(fmt_mb "${free:-0}")"
+      printf "\r%-60s\r" ""; printf '  the AVI will be about %d MB (%d MB free on its disk)\n' "$(fmt_mb "$projected")" "$(fmt_mb "${free:-0}")"
       # Never made: an AVI the pane would stop playing after its first
       # gigabyte.  The pieces and the joined file are on the disk at once.
       if [ $((projected * 11 / 10)) -gt "$PANE_LIMIT" ]; then
@@ -407,11 +419,11 @@ convert_video() {  # OUTPUT
         return 1
       fi
     fi
-    [ "$total" -gt 0 ] && show_progress "$done" "$total" "$start_ms"
+    [ "$shown" -gt 0 ] && show_progress "$done" "$shown" "$start_ms"
     [ "$running" = 0 ] || sleep 0.25
   done
-  echo
   if [ -n "$failed" ]; then
+    echo
     local what="piece $((failed + 1)) of $pieces"
     [ "$failed" -lt "$pieces" ] || what="the sound"
     local log="$CONVERT_LOGS/piece-$failed.log"
@@ -423,6 +435,9 @@ convert_video() {  # OUTPUT
 
   # The pieces joined by stream copy, and the sound beside them.
   local part="$CONVERT_WORK/joined.avi"
+  # The progress line ends with the whole, or where a short source ended.
+  if [ "$done" -lt $((shown - 2 - shown / 100)) ]; then echo
+  else printf '\r  100 %%  %d/%d frames, 0:00 left \n' "$done" "$done"; fi
   if ! ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$list" "${sound[@]}" -map 0:v -c copy -f avi "$part" \
        2>"$CONVERT_LOGS/join.log" 9>&-; then
     conversion_failed "$CONVERT_LOGS/join.log" "joining the pieces"

@@ -310,11 +310,11 @@ if [ -f "$FOLDER/Zarbel.ini" ]; then
   named=$(ini_lyrics_name)
   own="$(windows_path "$FOLDER")\\Zarbel.in"
   if [ -n "$named" ] && [ "${named,,}" != "${own,,}" ] && [ "${named,,}" != "zarbel.in" ]; then
-    iconv -f CP1252 -t UTF-8 "$FOLDER/Zarbel.ini" | awk -v own="$own" '
+    iconv -f CP1252 -t UTF-8 "$FOLDER/Zarbel.ini" | OWN=$own awk '
       { line = $0; sub(/\r$/, "", line) }
       tolower(line) ~ /^\[input\]/ { on = 1; print; next }
       /^\[/ { on = 0 }
-      on && tolower(line) ~ /^filename=/ { print "filename=" own "\r"; on = 0; next }
+      on && tolower(line) ~ /^filename=/ { print "filename=" ENVIRON["OWN"] "\r"; on = 0; next }
       { print }' | iconv -f UTF-8 -t CP1252 >"$FOLDER/Zarbel.ini.new" &&
       mv -f "$FOLDER/Zarbel.ini.new" "$FOLDER/Zarbel.ini" || die 1 "cannot update $FOLDER/Zarbel.ini"
     echo "Zarbel.ini named $named as the lyrics: it now names Zarbel.in, the lyrics given."
@@ -347,10 +347,7 @@ else
     # A source that holds fewer pictures than its header announces (cut
     # short, damaged) converts what there is, and the user is told.
     warning=""
-    announced=$V_FRAMES
-    if ! [[ "$announced" =~ ^[0-9]+$ ]]; then
-      announced=$(awk -v d="${V_DURATION:-}" -v r="$RATE" 'BEGIN { split(r, q, "/"); if (d + 0 > 0) printf "%d", d * q[1] / q[2] }')
-    fi
+    announced=$(announced_frames)
     if [[ "$announced" =~ ^[0-9]+$ ]] && [ "$CONVERTED_FRAMES" -lt $((announced - 2 - announced / 100)) ]; then
       warning="$ME: the video's header announces $announced pictures, and only $CONVERTED_FRAMES could be read: the file looks cut short or damaged, and the AVI holds only those $CONVERTED_FRAMES ($(fmt_time $(( CONVERTED_FRAMES * ${RATE#*/} / ${RATE%/*} ))) of $(fmt_time $(( announced * ${RATE#*/} / ${RATE%/*} )))): $VIDEO"
       echo "$warning" >&2

@@ -32,11 +32,13 @@ own_display_if_none() {  # WIDTHxHEIGHT
 
 # Sets up the prefix named by WINEPREFIX the first time, with the fonts that
 # give the caption buttons their glyphs; false when Wine cannot make it.
+# (Wine writes the registry files only when its server ends: a prefix in
+# use may have none yet.)
 prepare_prefix() {
-  [ ! -f "$WINEPREFIX/system.reg" ] || return 0
+  [ ! -f "$WINEPREFIX/system.reg" ] && [ ! -d "$WINEPREFIX/drive_c/windows" ] || return 0
   echo "Setting up the Wine prefix in $WINEPREFIX (once)..."
   "${WINE_LOCALE[@]}" wineboot -i >/dev/null 2>&1 || return 1
-  [ -f "$WINEPREFIX/system.reg" ] || return 1
+  [ -d "$WINEPREFIX/drive_c/windows" ] || return 1
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 }
