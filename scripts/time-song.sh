@@ -88,41 +88,44 @@ done
 { [ -f "$LYRICS" ] && [ -r "$LYRICS" ]; } || die 2 "the lyrics are not a readable file: $LYRICS"
 
 # The lyrics as the program reads them: UTF-16 after its byte-order mark,
-# else UTF-8 or cp1252, where "&" is the byte 0x26 and no other
-# character holds it.  Every syllable starts with "&"; without one there is
-# nothing to time.
-lyrics_text() {
-  local mark
-  mark=$(head -c 2 "$LYRICS" | od -An -tx1 | tr -d ' \n')
-  case $mark in
-    fffe) tail -c +3 "$LYRICS" | iconv -f UTF-16LE -t UTF-8 2>/dev/null ;;
-    feff) tail -c +3 "$LYRICS" | iconv -f UTF-16BE -t UTF-8 2>/dev/null ;;
-    *) cat "$LYRICS" ;;
-  esac
-}
-if [ "$(head -c 4096 "$LYRICS" | tr -d -c '\000' | wc -c)" -gt 0 ] &&
-   ! [[ "$(head -c 2 "$LYRICS" | od -An -tx1 | tr -d ' \n')" =~ ^(fffe|feff)$ ]]; then
-  die 2 "the lyrics look like UTF-16 without a byte-order mark, which the program reads as other characters: save them as UTF-8 (or UTF-16 with its mark): $LYRICS"
-fi
-lyrics_text | grep -q '&' ||
-  die 2 "the lyrics file has no syllable mark \"&\" (put one before every syllable): $LYRICS"
+# else UTF-8 or cp1252, where "&" is the byte 0x26 and no other character
+# holds it.  Every syllable starts with "&"; without one there is nothing
+# to time.
+mark=$(od -An -tx1 -N2 -- "$LYRICS")
+mark=${mark//[[:space:]]/}
+case $mark in
+  fffe) encoding=UTF-16LE ;;
+  feff) encoding=UTF-16BE ;;
+  *) encoding=""
+     ! LC_ALL=C grep -qa -m1 -P '\x00' -- "$LYRICS" ||
+       die 2 "the lyrics look like UTF-16 without a byte-order mark, which the program reads as other characters: save them as UTF-8 (or UTF-16 with its mark): $LYRICS" ;;
+esac
+if [ -n "$encoding" ]; then
+  tail -c +3 -- "$LYRICS" | iconv -f "$encoding" -t UTF-8 2>/dev/null | grep -q '&'
+else
+  grep -q '&' -- "$LYRICS"
+fi || die 2 "the lyrics file has no syllable mark \"&\" (put one before every syllable): $LYRICS"
 
 # Names as given, made absolute without following links: a link's song folder
 # goes beside the link and is named after it.  The files themselves, links
 # followed, are what the script must never write over.
-VIDEO=$(realpath -s -- "$VIDEO") LYRICS=$(realpath -s -- "$LYRICS")
-VIDEO_FILE=$(realpath -- "$VIDEO") LYRICS_FILE=$(realpath -- "$LYRICS")
+readarray -d '' -t paths < <(realpath -z -s -- "$VIDEO" "$LYRICS"; realpath -z -- "$VIDEO" "$LYRICS")
+VIDEO=${paths[0]} LYRICS=${paths[1]} VIDEO_FILE=${paths[2]} LYRICS_FILE=${paths[3]}
 
 # shellcheck source=scripts/song-video.sh
 source "$ROOT/scripts/song-video.sh"
-probe_source "$VIDEO" || die 2 "ffmpeg cannot read the video: $VIDEO${PROBE_ERROR:+ ($PROBE_ERROR)}"
-pick_streams
-[ -n "$V_INDEX" ] || die 2 "the video has no pictures (sound only?): $VIDEO"
-{ [[ "$V_WIDTH" =~ ^[0-9]+$ ]] && [ "$V_WIDTH" -gt 0 ] && [[ "$V_HEIGHT" =~ ^[0-9]+$ ]] && [ "$V_HEIGHT" -gt 0 ]; } ||
-  die 2 "the video's pictures have no size ffmpeg can tell: $VIDEO"
-RATE=$V_RATE
-rate_ok "$RATE" || RATE=$V_AVG
-rate_ok "$RATE" || die 2 "the video has no frame rate ffmpeg can tell: $VIDEO"
+# What ffmpeg tells of the video; not asked again on a folder whose AVI was
+# made from this very file.
+probe_video() {
+  probe_source "$VIDEO" || die 2 "ffmpeg cannot read the video: $VIDEO${PROBE_ERROR:+ ($PROBE_ERROR)}"
+  pick_streams
+  [ -n "$V_INDEX" ] || die 2 "the video has no pictures (sound only?): $VIDEO"
+  { [[ "$V_WIDTH" =~ ^[0-9]+$ ]] && [ "$V_WIDTH" -gt 0 ] && [[ "$V_HEIGHT" =~ ^[0-9]+$ ]] && [ "$V_HEIGHT" -gt 0 ]; } ||
+    die 2 "the video's pictures have no size ffmpeg can tell: $VIDEO"
+  RATE=$V_RATE
+  rate_ok "$RATE" || RATE=$V_AVG
+  rate_ok "$RATE" || die 2 "the video has no frame rate ffmpeg can tell: $VIDEO"
+}
 
 # --- names the program can use ------------------------------------------------------
 
@@ -134,36 +137,42 @@ windows_path() {  # UNIX_PATH -> Z:\...
   local p=${1//\//\\}
   printf 'Z:%s' "$p"
 }
+past_ascii() {  # TEXT
+  local LC_ALL=C
+  [[ "$1" == *[$'\x80'-$'\xff']* ]]
+}
 cp1252_length() {  # TEXT -> bytes, or nothing when a character has no cp1252 byte
   local bytes
+  # Plain ASCII, as most names are, needs no iconv.
+  if ! past_ascii "$1"; then echo "${#1}"; return; fi
   bytes=$(printf '%s' "$1" | iconv -f UTF-8 -t CP1252 2>/dev/null | wc -c) || return 1
-  [ "$bytes" -gt 0 ] || [ -z "$1" ] || return 1
+  [ "$bytes" -gt 0 ] || return 1
   echo "$bytes"
 }
-BAD_CHARS='"*?|<>\:'
 name_fault() {  # UNIX_PATH -> what is wrong with it for Windows, or nothing
-  local p=$1 c
+  local p=$1 c bad='"*?|<>\:'
   if [[ "$p" == *[[:cntrl:]]* ]]; then echo "a control character (a line break?)"; return; fi
-  for ((c = 0; c < ${#BAD_CHARS}; c++)); do
-    if [[ "$p" == *"${BAD_CHARS:$c:1}"* ]]; then echo "\"${BAD_CHARS:$c:1}\""; return; fi
+  for ((c = 0; c < ${#bad}; c++)); do
+    if [[ "$p" == *"${bad:$c:1}"* ]]; then echo "\"${bad:$c:1}\""; return; fi
   done
   cp1252_length "$p" >/dev/null || echo "characters that Windows' Western code page (cp1252) lacks"
 }
 # A name made from the video's, with what Windows cannot take made "_".
 usable_name() {  # NAME
-  local n=$1 out="" ch
+  local n=$1 out="" ch i
   n=${n//[[:cntrl:]]/_}
-  n=$(printf '%s' "$n" | tr '"*?|<>\\:' '________')
+  n=${n//[\"*?|<>\\:]/_}
   if ! cp1252_length "$n" >/dev/null; then
-    while IFS= read -r -n1 ch; do
+    for ((i = 0; i < ${#n}; i++)); do
+      ch=${n:$i:1}
       if cp1252_length "$ch" >/dev/null; then out+=$ch; else out+=_; fi
-    done < <(printf '%s' "$n")
+    done
     n=$out
   fi
   printf '%s' "$n"
 }
 
-NAME=$(basename -- "$VIDEO")
+NAME=${VIDEO##*/}
 # The extension goes; a name without one (or a dot file) keeps its whole name.
 BASE=${NAME%.*}
 [ -n "$BASE" ] && [ "$BASE" != "$NAME" ] || BASE=$NAME
@@ -171,14 +180,15 @@ BASE=$(usable_name "$BASE")
 if [ ${#ARGS[@]} -eq 3 ]; then
   FOLDER=$(realpath -s -- "${ARGS[2]}")
 else
-  FOLDER=$(dirname -- "$VIDEO")/$BASE
+  FOLDER=${VIDEO%/*}/$BASE
   # A video without an extension has its own name: its folder is told apart.
   [ "$FOLDER" != "$VIDEO" ] || FOLDER="$VIDEO-song"
 fi
 if [ -e "$FOLDER" ] && [ ! -d "$FOLDER" ]; then die 2 "the song folder is a file: $FOLDER"; fi
 fault=$(name_fault "$FOLDER")
 [ -z "$fault" ] || die 2 "the song folder's path holds $fault, which the program cannot use: give another FOLDER: $FOLDER"
-folder_bytes=$(cp1252_length "$(windows_path "$FOLDER")\\")
+# "Z:" and the final backslash around it.
+folder_bytes=$(( $(cp1252_length "$FOLDER") + 3 ))
 [ "$folder_bytes" -le 245 ] ||
   die 2 "the song folder's path is $folder_bytes bytes long as Windows names it ($(windows_path "$FOLDER")\\); the program takes at most 245: give a shorter FOLDER"
 if [ -d "$FOLDER" ]; then
@@ -195,20 +205,25 @@ fi
 # a file is replaced only when it is listed and unchanged since.  (A folder
 # from before the list: the conversion stamp says the script made it.)
 MADE="$FOLDER/.time-song.made"
+declare -A MADE_FILES=()
+if [ -f "$MADE" ]; then
+  while IFS=$'\t' read -r made_name made_stat; do MADE_FILES[$made_name]=$made_stat; done <"$MADE"
+fi
 made_by_us() {  # NAME
-  local path="$FOLDER/$1" line
+  local path="$FOLDER/$1"
   [ -e "$path" ] || [ -L "$path" ] || return 0
   if [ -f "$MADE" ]; then
-    line=$(grep -F -x -- "$1	$(stat -c '%s %Y' -- "$path" 2>/dev/null)" "$MADE" 2>/dev/null) && [ -n "$line" ] && return 0
+    [ -n "${MADE_FILES[$1]:-}" ] && [ "${MADE_FILES[$1]}" = "$(stat -c '%s %Y' -- "$path" 2>/dev/null)" ]
+    return
   fi
-  [ -f "$FOLDER/.${AVI_BASE:-$BASE}.avi.source" ] && [ ! -f "$MADE" ] && case $1 in Zarbel.exe|Zarbel.in|"${AVI_BASE:-$BASE}.avi") return 0 ;; esac
+  [ -f "$FOLDER/.${AVI_BASE:-$BASE}.avi.source" ] && case $1 in Zarbel.exe|Zarbel.in|"${AVI_BASE:-$BASE}.avi") return 0 ;; esac
   return 1
 }
 # Notes a file the script has just written.
 note_made() {  # NAME
-  local list
-  list=$(grep -v -F -- "$1	" "$MADE" 2>/dev/null)
-  { [ -z "$list" ] || printf '%s\n' "$list"; printf '%s\t%s\n' "$1" "$(stat -c '%s %Y' -- "$FOLDER/$1")"; } >"$MADE.new" &&
+  local name
+  MADE_FILES[$1]=$(stat -c '%s %Y' -- "$FOLDER/$1")
+  for name in "${!MADE_FILES[@]}"; do printf '%s\t%s\n' "$name" "${MADE_FILES[$name]}"; done >"$MADE.new" &&
     mv -f "$MADE.new" "$MADE"
 }
 same_file_content() { [ -f "$1" ] && [ -f "$2" ] && cmp -s -- "$1" "$2"; }
@@ -222,28 +237,52 @@ else
   EXE=$ROOT/build/windows/Zarbel.exe
 fi
 
+# What a converted AVI was made from (the source's name, size and time, and
+# the options that shape the result), and what the AVI was then.
+source_stamp() { echo "$VIDEO_FILE $(stat -c '%s %Y' -- "$VIDEO_FILE") full-size=$FULL_SIZE keyint=12 slots=2"; }
+stamp_matches() {  # AVI_BASE
+  local file="$FOLDER/.$1.avi.source" made="" avi=""
+  [ -f "$file" ] && [ -s "$FOLDER/$1.avi" ] || return 1
+  { IFS= read -r made; IFS= read -r avi; } <"$file"
+  [ "$made" = "$(source_stamp)" ] && [ "$avi" = "$(stat -c '%s %Y' -- "$FOLDER/$1.avi")" ]
+}
+
 # The AVI's name: the video's, unless a file of the user's has it (the
 # source itself, converted into its own folder): then "NAME-zarbel.avi".
-AVI_BASE=$BASE
-SONG_AVI="$FOLDER/$AVI_BASE.avi"
-if plays_as_is && [ "$(realpath -- "$SONG_AVI" 2>/dev/null)" = "$VIDEO_FILE" ]; then
-  :   # the pane plays the source where it is
-elif [ -e "$SONG_AVI" ] || [ -L "$SONG_AVI" ]; then
-  if [ "$(realpath -- "$SONG_AVI" 2>/dev/null)" = "$VIDEO_FILE" ] || ! made_by_us "$AVI_BASE.avi"; then
-    AVI_BASE="$BASE-zarbel" SONG_AVI="$FOLDER/$BASE-zarbel.avi"
-    if { [ -e "$SONG_AVI" ] || [ -L "$SONG_AVI" ]; } && ! made_by_us "$AVI_BASE.avi"; then
-      die 2 "the song folder already holds $BASE.avi and $BASE-zarbel.avi of its own, which are left as they are: give another FOLDER"
+REUSE=0
+for AVI_BASE in "$BASE" "$BASE-zarbel"; do
+  if stamp_matches "$AVI_BASE"; then REUSE=1; break; fi
+done
+if [ "$REUSE" = 1 ]; then
+  SONG_AVI="$FOLDER/$AVI_BASE.avi"
+else
+  probe_video
+  AVI_BASE=$BASE
+  SONG_AVI="$FOLDER/$AVI_BASE.avi"
+  if plays_as_is && [ "$(realpath -- "$SONG_AVI" 2>/dev/null)" = "$VIDEO_FILE" ]; then
+    :   # the pane plays the source where it is
+  elif [ -e "$SONG_AVI" ] || [ -L "$SONG_AVI" ]; then
+    if [ "$(realpath -- "$SONG_AVI" 2>/dev/null)" = "$VIDEO_FILE" ] || ! made_by_us "$AVI_BASE.avi"; then
+      AVI_BASE="$BASE-zarbel" SONG_AVI="$FOLDER/$BASE-zarbel.avi"
+      if { [ -e "$SONG_AVI" ] || [ -L "$SONG_AVI" ]; } && ! made_by_us "$AVI_BASE.avi"; then
+        die 2 "the song folder already holds $BASE.avi and $BASE-zarbel.avi of its own, which are left as they are: give another FOLDER"
+      fi
     fi
   fi
 fi
-avi_bytes=$(cp1252_length "$(windows_path "$SONG_AVI")")
-[ "${avi_bytes:-999}" -le 255 ] ||
-  die 2 "the video's path in the song folder is ${avi_bytes:-too many} bytes long as Windows names it; the program takes at most 255: give a shorter FOLDER"
-if [ -e "$FOLDER/Zarbel.exe" ] && ! same_file_content "$EXE" "$FOLDER/Zarbel.exe" && ! made_by_us Zarbel.exe; then
+[ $((folder_bytes + $(cp1252_length "$AVI_BASE.avi"))) -le 255 ] ||
+  die 2 "the video's path in the song folder is longer than the 255 bytes the program takes as Windows names it: give a shorter FOLDER"
+EXE_IN_PLACE=0 LYRICS_IN_PLACE=0
+# The copy keeps the build's time: the same size and time is the same build.
+if [ -f "$FOLDER/Zarbel.exe" ]; then
+  mapfile -t exe_stats < <(stat -c '%s %Y' -- "$EXE" "$FOLDER/Zarbel.exe")
+  if [ "${exe_stats[0]}" = "${exe_stats[1]:-}" ] || same_file_content "$EXE" "$FOLDER/Zarbel.exe"; then EXE_IN_PLACE=1; fi
+fi
+{ [ "$LYRICS_FILE" = "$FOLDER/Zarbel.in" ] || same_file_content "$LYRICS" "$FOLDER/Zarbel.in"; } && LYRICS_IN_PLACE=1
+if [ "$EXE_IN_PLACE" = 0 ] && [ -e "$FOLDER/Zarbel.exe" ] && ! made_by_us Zarbel.exe; then
   die 2 "the song folder already holds a Zarbel.exe of its own, which is left as it is: give another FOLDER: $FOLDER"
 fi
-if [ "$LYRICS_FILE" != "$(realpath -- "$FOLDER/Zarbel.in" 2>/dev/null)" ] && [ -e "$FOLDER/Zarbel.in" ] &&
-   ! same_file_content "$LYRICS" "$FOLDER/Zarbel.in" && ! made_by_us Zarbel.in; then
+if [ "$LYRICS_IN_PLACE" = 0 ] && [ -e "$FOLDER/Zarbel.in" ] && ! made_by_us Zarbel.in; then
   die 2 "the song folder already holds lyrics of its own (Zarbel.in), which are left as they are: give another FOLDER, or give that file as LYRICS: $FOLDER"
 fi
 
@@ -288,13 +327,13 @@ if ! flock -n 9; then
 fi
 echo "$$" >"$LOCK"
 
-if ! same_file_content "$EXE" "$FOLDER/Zarbel.exe"; then
-  cp -- "$EXE" "$FOLDER/Zarbel.exe.new" && mv -f -- "$FOLDER/Zarbel.exe.new" "$FOLDER/Zarbel.exe" ||
+if [ "$EXE_IN_PLACE" = 0 ]; then
+  cp -p -- "$EXE" "$FOLDER/Zarbel.exe.new" && mv -f -- "$FOLDER/Zarbel.exe.new" "$FOLDER/Zarbel.exe" ||
     die 1 "cannot copy the program into $FOLDER"
   note_made Zarbel.exe
 fi
 # The program reads its lyrics as "Zarbel.in" beside itself.
-if [ "$LYRICS_FILE" != "$(realpath -- "$FOLDER/Zarbel.in" 2>/dev/null)" ] && ! same_file_content "$LYRICS" "$FOLDER/Zarbel.in"; then
+if [ "$LYRICS_IN_PLACE" = 0 ]; then
   cp -- "$LYRICS" "$FOLDER/Zarbel.in.new" && mv -f -- "$FOLDER/Zarbel.in.new" "$FOLDER/Zarbel.in" ||
     die 1 "cannot copy the lyrics into $FOLDER"
   note_made Zarbel.in
@@ -303,8 +342,14 @@ fi
 # A Zarbel.ini the program wrote before names the lyrics it reads: the
 # lyrics given here win, the rest of the file stays as it is.
 ini_lyrics_name() {  # -> the [input] filename, or nothing
-  iconv -f CP1252 -t UTF-8 "$FOLDER/Zarbel.ini" 2>/dev/null | tr -d '\r' |
-    awk 'tolower($0) ~ /^\[input\]/ { on = 1; next } /^\[/ { on = 0 } on && tolower($0) ~ /^filename=/ { sub(/^[^=]*=/, ""); print; exit }'
+  local name
+  name=$(LC_ALL=C awk '{ sub(/\r$/, "") } tolower($0) ~ /^\[input\]/ { on = 1; next } /^\[/ { on = 0 }
+    on && tolower($0) ~ /^filename=/ { sub(/^[^=]*=/, ""); print; exit }' "$FOLDER/Zarbel.ini")
+  # cp1252 bytes past ASCII read as the text they are.
+  if past_ascii "$name"; then
+    name=$(printf '%s' "$name" | iconv -f CP1252 -t UTF-8 2>/dev/null)
+  fi
+  printf '%s' "$name"
 }
 if [ -f "$FOLDER/Zarbel.ini" ]; then
   named=$(ini_lyrics_name)
@@ -323,12 +368,12 @@ fi
 
 # --- the video the pane plays ---------------------------------------------------
 
-# What the converted file was made from (the source's name, size and time,
-# and the options that shape the result), and what it was then: a file
-# changed since is converted again.
 STAMP="$FOLDER/.$AVI_BASE.avi.source"
-stamp="$VIDEO_FILE $(stat -c '%s %Y' "$VIDEO_FILE") full-size=$FULL_SIZE keyint=12 slots=2"
-if plays_as_is && ! more_than_one_riff "$VIDEO_FILE"; then
+if [ "$REUSE" = 1 ]; then
+  echo "Reusing $SONG_AVI: $VIDEO has not changed since it was converted."
+  # What the conversion had to say about the source, said again.
+  { read -r _; read -r _; while IFS= read -r line; do echo "$line" >&2; done; } <"$STAMP"
+elif plays_as_is && ! more_than_one_riff "$VIDEO_FILE"; then
   if [ "$(realpath -- "$SONG_AVI" 2>/dev/null)" != "$VIDEO_FILE" ]; then
     rm -f -- "$SONG_AVI"
     ln -s -- "$VIDEO_FILE" "$SONG_AVI" 2>/dev/null || cp -- "$VIDEO_FILE" "$SONG_AVI" || die 1 "cannot put the video into $FOLDER"
@@ -336,24 +381,19 @@ if plays_as_is && ! more_than_one_riff "$VIDEO_FILE"; then
   fi
   echo "The pane plays $VIDEO as it is: it is $SONG_AVI in the song folder."
 else
-  if [ -s "$SONG_AVI" ] && [ -f "$STAMP" ] &&
-     [ "$(head -n1 "$STAMP")" = "$stamp" ] && [ "$(sed -n 2p "$STAMP")" = "$(stat -c '%s %Y' "$SONG_AVI")" ]; then
-    echo "Reusing $SONG_AVI: $VIDEO has not changed since it was converted."
-    sed -n '3,$p' "$STAMP" >&2
-  else
-    rm -f -- "$STAMP"
-    convert_video "$SONG_AVI" || exit 1
-    note_made "$AVI_BASE.avi"
-    # A source that holds fewer pictures than its header announces (cut
-    # short, damaged) converts what there is, and the user is told.
-    warning=""
-    announced=$(announced_frames)
-    if [[ "$announced" =~ ^[0-9]+$ ]] && [ "$CONVERTED_FRAMES" -lt $((announced - 2 - announced / 100)) ]; then
-      warning="$ME: the video's header announces $announced pictures, and only $CONVERTED_FRAMES could be read: the file looks cut short or damaged, and the AVI holds only those $CONVERTED_FRAMES ($(fmt_time $(( CONVERTED_FRAMES * ${RATE#*/} / ${RATE%/*} ))) of $(fmt_time $(( announced * ${RATE#*/} / ${RATE%/*} )))): $VIDEO"
-      echo "$warning" >&2
-    fi
-    { printf '%s\n' "$stamp"; stat -c '%s %Y' "$SONG_AVI"; [ -z "$warning" ] || printf '%s\n' "$warning"; } >"$STAMP"
+  rm -f -- "$STAMP"
+  stamp=$(source_stamp)
+  convert_video "$SONG_AVI" || exit 1
+  note_made "$AVI_BASE.avi"
+  # A source that holds fewer pictures than its header announces (cut
+  # short, damaged) converts what there is, and the user is told.
+  warning=""
+  announced=$(announced_frames)
+  if [[ "$announced" =~ ^[0-9]+$ ]] && [ "$CONVERTED_FRAMES" -lt $((announced - 2 - announced / 100)) ]; then
+    warning="$ME: the video's header announces $announced pictures, and only $CONVERTED_FRAMES could be read: the file looks cut short or damaged, and the AVI holds only those $CONVERTED_FRAMES ($(fmt_time $(( CONVERTED_FRAMES * ${RATE#*/} / ${RATE%/*} ))) of $(fmt_time $(( announced * ${RATE#*/} / ${RATE%/*} )))): $VIDEO"
+    echo "$warning" >&2
   fi
+  { printf '%s\n' "$stamp"; stat -c '%s %Y' "$SONG_AVI"; [ -z "$warning" ] || printf '%s\n' "$warning"; } >"$STAMP"
 fi
 
 if [ "$CONVERT_ONLY" = 1 ]; then
@@ -374,10 +414,12 @@ prepare_prefix 9>&- || die 1 "the Wine prefix could not be set up: $WINEPREFIX (
 # when the prefix's registry does not already say so.
 managed=""
 if [ -n "$OWN_DISPLAY" ]; then managed=N; elif [ "$WINEPREFIX" = "$ROOT/run/wineprefix" ]; then managed=Y; fi
-if [ -n "$managed" ] && ! registry_says_managed "$managed"; then
+registry_known=0
+read_registry && registry_known=1
+if [ -n "$managed" ] && { [ "$registry_known" = 0 ] || [ "$REGISTRY_MANAGED" != "$managed" ]; }; then
   "${WINE_LOCALE[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 9>&-
 fi
-if ! chooser_remembers_folder "$FOLDER"; then
+if [ "$registry_known" = 0 ] || { [ -n "$REGISTRY_CHOOSER" ] && [ "$REGISTRY_CHOOSER" != "$(windows_path "$FOLDER")" ]; }; then
   "${WINE_LOCALE[@]}" wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedMRU' /f \
     >/dev/null 2>&1 9>&-
 fi

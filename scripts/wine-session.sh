@@ -8,7 +8,8 @@
 # the user's own (scripts/wine-locale.sh says which one, and why).
 # shellcheck source=scripts/wine-locale.sh
 source "$ROOT/scripts/wine-locale.sh"
-WINE_LOCALE=(env LC_ALL="$(western_wine_locale)" LANG="$(western_wine_locale)")
+WESTERN_LOCALE=$(western_wine_locale)
+WINE_LOCALE=(env LC_ALL="$WESTERN_LOCALE" LANG="$WESTERN_LOCALE")
 
 # Starts a virtual display of SIZE when DISPLAY is not set, and says how to
 # look at it; it ends with the script.  OWN_DISPLAY is its process, or empty.
@@ -43,31 +44,51 @@ prepare_prefix() {
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 }
 
-# The values of one key of the prefix's user registry as Wine keeps it on
-# disk, a value a line (continued lines joined).  Read without starting
-# Wine, so that a setting already made costs no Wine start.
-user_registry_key() {  # KEY (as user.reg spells it, backslashes doubled)
-  [ -f "$WINEPREFIX/user.reg" ] || return 1
-  awk -v k="[$1]" '
-    index($0, k) == 1 { on = 1; next }
-    /^\[/ { on = 0 }
-    on { if (sub(/\\$/, "")) { line = line $0; next }; print line $0; line = "" }' "$WINEPREFIX/user.reg"
+# Whether a Wine server runs for the prefix: it holds the registry, and
+# the files on disk may be behind it.
+wine_server_running() {
+  local id socket
+  id=$(stat -c '%d %i' -- "$WINEPREFIX" 2>/dev/null) || return 1
+  id=$(printf '%x-%x' $id)
+  for socket in "${TMPDIR:-/tmp}"/wine-*/"server-$id"/socket /tmp/.wine-"$UID"/"server-$id"/socket; do
+    [ -S "$socket" ] && return 0
+  done
+  return 1
 }
 
-# Whether the X11 driver's "Managed" setting is VALUE already.
-registry_says_managed() {  # Y|N
-  user_registry_key 'Software\\\\Wine\\\\X11 Driver' | grep -qx "\"Managed\"=\"$1\""
-}
-
-# Whether the open-file dialog would start Zarbel.exe's chooser in FOLDER:
-# it remembers no folder for the program, or that one.
-chooser_remembers_folder() {  # FOLDER
-  local key='Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\ComDlg32\\\\LastVisitedMRU'
-  [ -f "$WINEPREFIX/user.reg" ] || return 0
-  utf16_hex() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE 2>/dev/null | od -An -v -tx1 | tr -d ' \n'; }
-  local program folder entry
-  program="$(utf16_hex Zarbel.exe)0000"
-  folder="$program$(utf16_hex "Z:${1//\//\\}")0000"
-  entry=$(user_registry_key "$key" | sed -n 's/^"[^"]*"=hex://p' | tr -d ', ' | tr 'A-F' 'a-f' | grep "^$program" | head -n1)
-  [ -z "$entry" ] || [ "$entry" = "$folder" ]
+# What the prefix's user registry says, as Wine keeps it on disk, read
+# without starting Wine so that a setting already made costs no Wine start:
+# REGISTRY_MANAGED, the X11 driver's "Managed" (Y, N or nothing), and
+# REGISTRY_CHOOSER, the folder the open-file dialog remembers for
+# Zarbel.exe (nothing when none; a character past ASCII shows as "?").
+# False when the disk cannot be trusted: no registry yet, or a server up.
+read_registry() {
+  REGISTRY_MANAGED="" REGISTRY_CHOOSER=""
+  [ -f "$WINEPREFIX/user.reg" ] && ! wine_server_running || return 1
+  local facts
+  facts=$(LC_ALL=C awk '
+    /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key)
+             x11 = key == "[Software\\\\Wine\\\\X11 Driver]"
+             mru = key == "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\ComDlg32\\\\LastVisitedMRU]"
+             next }
+    x11 && /^"Managed"="[YN]"/ { managed = substr($0, 12, 1) }
+    mru {
+      line = line $0
+      if (sub(/\\$/, "", line)) next
+      if (line ~ /^"[^"]*"=hex:/) {
+        sub(/^"[^"]*"=hex:/, "", line); gsub(/[ ,]/, "", line)
+        text = ""
+        for (i = 1; i + 3 <= length(line); i += 4) {
+          lo = index("0123456789abcdef", tolower(substr(line, i, 1))) * 16 + index("0123456789abcdef", tolower(substr(line, i + 1, 1))) - 17
+          hi = substr(line, i + 2, 2)
+          text = text (lo == 0 && hi == "00" ? "\n" : (hi == "00" && lo >= 32 && lo < 127 ? sprintf("%c", lo) : "?"))
+        }
+        n = split(text, part, "\n")
+        if (tolower(part[1]) == "zarbel.exe") chooser = part[2]
+      }
+      line = ""
+    }
+    END { print managed; print chooser }' "$WINEPREFIX/user.reg")
+  { IFS= read -r REGISTRY_MANAGED; IFS= read -r REGISTRY_CHOOSER; } <<<"$facts"
+  return 0
 }

@@ -401,7 +401,7 @@ pieces_match_one_pass() {
   mkdir -p "$d"
   lyrics "$d/paroles.txt"
   # B-frames and AAC; 20 s at 29.97 is 600 pictures, room for 4 pieces.
-  ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=640x360:rate=30000/1001 -f lavfi -i sine=f=440:r=48000 -t 20 \
+  ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=320x180:rate=30000/1001 -f lavfi -i sine=f=440:r=48000 -t 20 \
     -c:v libx264 -bf 3 -g 100 -pix_fmt yuv420p -c:a aac "$d/song.mp4"
   # Gaps: a variable-rate MKV missing stretches of pictures, its video
   # 0.2 s after its sound.
@@ -449,13 +449,15 @@ interrupted() {
   NUMBERED_SIZE=640x360 make_numbered "$d/song.mp4" 20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
   local signal
   for signal in INT KILL; do
-    ("$TIME_SONG" --convert-only "$d/song.mp4" "$d/paroles.txt" >"$d/out" 2>&1 </dev/null; echo $? >"$d/code") &
+    # A group of its own, with Ctrl-C not ignored as a background job's is:
+    # Ctrl-C on a terminal reaches the script and every ffmpeg at once.
+    (setsid env --default-signal=INT "$TIME_SONG" --convert-only "$d/song.mp4" "$d/paroles.txt" >"$d/out" 2>&1 </dev/null
+     echo $? >"$d/code") &
     local i pid=""
     for i in $(seq 200); do grep -q ' frames, ' "$d/out" 2>/dev/null && break; sleep 0.05; done
     pid=$(pgrep -f -- "time-song.sh --convert-only $d/song.mp4" | head -n1)
     [ -n "$pid" ] || { fail "no conversion to stop: $(cat "$d/out")"; return; }
-    kill "-$signal" "$pid"
-    [ "$signal" != KILL ] || pkill -KILL -f -- "$d/song/.song.avi.pieces" 2>/dev/null
+    kill "-$signal" -- "-$pid"
     for i in $(seq 100); do [ -s "$d/code" ] && break; sleep 0.1; done
     if [ "$signal" = INT ]; then
       check_eq "$(cat "$d/code")" 130 "exit code after Ctrl-C"
