@@ -89,6 +89,11 @@ smaller_hint() {
   else echo "Convert a shorter part of the video (ffmpeg -ss START -t LENGTH)."; fi
 }
 
+# Seconds of N slots at the source's rate, for ffmpeg's concat list.
+slot_time() {  # N
+  awk -v n="$1" -v r="$RATE" 'BEGIN { split(r, q, "/"); printf "%.9f", n * q[2] / q[1] }'
+}
+
 fmt_time() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 fmt_mb() { echo $(( ($1 + 524288) / 1048576 )); }
 
@@ -220,6 +225,100 @@ show_progress() {  # DONE TOTAL START_MS
   printf '\r  %3d %%  %d/%d frames, %s left ' "$pct" "$done" "$total" "$(fmt_time "$left")"
 }
 
+# Codes the pictures FROM to TO-1 (TO empty: to the end) into piece-ID.avi
+# in the background, stamped from FROM's slot (0 for the file's first
+# picture).  Uses convert_video's settings.
+start_piece() {  # ID FROM [TO]
+  local id=$1 from=$2 to=${3:-} input=(-i "$VIDEO") select="" limit=() base=0 count=0
+  if [ "$copy" = 1 ]; then
+    count=$total
+  elif by_count; then
+    # Numbered from the file's start: decoded from there, kept from FROM on.
+    select="select='gte(n,$from)',setpts='(N)/($RATE*TB)',"
+    base=$from
+    if [ -n "$to" ]; then count=$((to - from)); limit=(-frames:v "$count"); else count=$((total - from)); fi
+  else
+    local lo hi first_time slot prev
+    read -r lo hi base count first_time <<<"$(awk -v f="$from" -v n="${to:-0}" '
+      { t[NR - 1] = $1; s[NR - 1] = $2 }
+      END {
+        lo = f == 0 ? "-1e18" : sprintf("%.9f", (t[f - 1] + t[f]) / 2)
+        hi = n == 0 ? "1e18" : sprintf("%.9f", (t[n - 1] + t[n]) / 2)
+        printf "%s %s %d %d %.6f\n", lo, hi, (f == 0 ? 0 : s[f]), (n == 0 ? NR : n) - f, t[f]
+      }' "$plan")"
+    # Its last picture ends it: the rest of the file is not decoded.
+    [ -z "$to" ] || limit=(-frames:v "$count")
+    slot=$(slot_expr t) prev=$(slot_expr prev_selected_t)
+    # Kept: the pictures between the bounds, the first of each slot; each
+    # stamped with its slot, counted from the piece's first.
+    select="select='gte(t,$lo)*lt(t,$hi)*gte($slot,0)*(isnan(prev_selected_t)+gt($slot,$prev))',setpts='($(slot_expr T)-$base)/($RATE*TB)',"
+    input=(-threads "$decode_threads" -copyts -i "$VIDEO")
+    if [ "$from" -gt 0 ]; then
+      # Time stamps as in the file, and the decoder started at the key
+      # frame before the piece's first picture.
+      input=(-threads "$decode_threads" -copyts -noaccurate_seek
+             -ss "$(awk -v t="$first_time" -v s="$START" 'BEGIN { printf "%.6f", t - s + 0.0005 }')" -i "$VIDEO")
+    fi
+  fi
+  PIECE_FROM[$id]=$from PIECE_BASE[$id]=$base PIECE_COUNT[$id]=$count PIECE_TO[$id]=${to:-$((from + count))}
+  local vf=()
+  [ "$copy" = 1 ] || vf=(-vf "$select$filter_tail")
+  ffmpeg -nostdin -y -v error -nostats -progress "$CONVERT_WORK/progress-$id" "${input[@]}" \
+    -map "0:$V_INDEX" "${vf[@]}" "${vcodec[@]}" "${limit[@]}" -an -f avi "$CONVERT_WORK/piece-$id.avi" \
+    2>"$CONVERT_LOGS/piece-$id.log" 9>&- &
+  CONVERT_PIDS+=($!)
+}
+
+# The key frames of a piece, as picture numbers of the whole.
+piece_keys() {  # ID
+  ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of compact=p=0 "$CONVERT_WORK/piece-$1.avi" |
+    awk -v from="${PIECE_FROM[$1]}" -F'|' '
+      { size = $1; flags = $2; sub(/.*=/, "", size); sub(/.*=/, "", flags) }
+      size + 0 > 0 { if (flags ~ /K/) printf " %d", from + n; n++ }
+      END { print "" }'
+}
+
+# Where the pieces join: the one-pass file's key frames are every 13th
+# picture after the one before, and wherever the encoder made one of its
+# own, which it does whatever the groups before.  A piece whose first
+# picture is no such key frame starts at the next one instead, coded again
+# from there up to its first key frame of its own (or its end), and the
+# piece before it goes on to there.  Prints "redo ID FROM TO" for each
+# stretch to code again, then "part FILE FROM TO" for each part of the
+# join, then "key N" for each key frame of the whole.
+plan_join() {  # LINES "ID FROM REGION_END KEYS..." on stdin
+  awk -v total="$total" '
+    {
+      id[NR] = $1; from[NR] = $2; end[NR] = $3; n = NR
+      prev = -1
+      for (i = 4; i <= NF; i++) {
+        k = $i + 0
+        # One the encoder made of its own: not the piece start, nor 13 after the last.
+        if (k != $2 && k - prev != 13) own[k] = 1
+        prev = k
+      }
+    }
+    END {
+      last = 0; key[0] = 1
+      for (p = 1; p < total; p++) if (p - last == 13 || (p in own)) { key[p] = 1; last = p }
+      start[1] = 0
+      for (j = 2; j <= n; j++) { s = from[j]; while (!(s in key) && s < total) s++; start[j] = s }
+      start[n + 1] = total
+      for (j = 1; j <= n; j++) {
+        a = start[j]; b = start[j + 1]
+        if (a == from[j]) { parts = parts sprintf("part %s %d %d\n", id[j], a, b); continue }
+        c = -1
+        for (p = a + 1; p < end[j]; p++) if (p in own) { c = p; break }
+        if (c < 0 || c >= b) c = b
+        printf "redo r%s %d %d\n", id[j], a, c
+        parts = parts sprintf("part r%s %d %d\n", id[j], a, c)
+        if (c < b) parts = parts sprintf("part %s %d %d\n", id[j], c, b)
+      }
+      printf "%s", parts
+      for (p = 0; p < total; p++) if (p in key) print "key", p
+    }'
+}
+
 # Converts VIDEO into OUTPUT; false (having said why) when it cannot.
 # Sets CONVERTED_FRAMES.  ZARBEL_CONVERT_JOBS sets the pieces in parallel
 # (default: the cores there are).
@@ -304,61 +403,17 @@ convert_video() {  # OUTPUT
   [ -z "$announced" ] || [ "$announced" -le $((total + 2 + total / 100)) ] || shown=$announced
   echo "Converting $VIDEO ($V_CODEC ${V_WIDTH}x$V_HEIGHT, $RATE fps, $shown frames) into $out (${w}x$h)"
   local start=$SECONDS start_ms=$(( $(date +%s%N) / 1000000 ))
-  local list="$CONVERT_WORK/pieces.txt" counts=()
-  : >"$list"
+  local list="$CONVERT_WORK/pieces.txt" regions=() overlap=26
+  declare -A PIECE_FROM=() PIECE_BASE=() PIECE_COUNT=() PIECE_TO=()
   CONVERT_PIDS=()
   for ((k = 0; k < pieces; k++)); do
-    local first=${firsts[$k]} next=${firsts[$((k + 1))]:-} piece="$CONVERT_WORK/piece-$k.avi"
-    local input=(-i "$VIDEO") select="" limit=() base_slot=0 count=0
-    if [ "$copy" = 1 ]; then
-      count=$total
-    elif by_count; then
-      # Numbered from the file's start: decoded from there, kept from FIRST on.
-      select="select='gte(n,$first)',setpts='(N)/($RATE*TB)',"
-      base_slot=$first
-      if [ -n "$next" ]; then count=$((next - first)); limit=(-frames:v "$count"); else count=$((total - first)); fi
-    else
-      local bounds
-      bounds=$(awk -v f="$first" -v n="${next:-0}" '
-        { t[NR - 1] = $1; s[NR - 1] = $2 }
-        END {
-          lo = f == 0 ? "-1e18" : sprintf("%.9f", (t[f - 1] + t[f]) / 2)
-          hi = n == 0 ? "1e18" : sprintf("%.9f", (t[n - 1] + t[n]) / 2)
-          printf "%s %s %d %d %.6f\n", lo, hi, (f == 0 ? 0 : s[f]), (n == 0 ? NR : n) - f, t[f]
-        }' "$plan")
-      local lo hi first_time
-      read -r lo hi base_slot count first_time <<<"$bounds"
-      # Its last picture ends it: the rest of the file is not decoded.
-      [ -z "$next" ] || limit=(-frames:v "$count")
-      local slot prev
-      slot=$(slot_expr t) prev=$(slot_expr prev_selected_t)
-      # Kept: the pictures between the bounds, the first of each slot; each
-      # stamped with its slot, counted from the piece's first.
-      select="select='gte(t,$lo)*lt(t,$hi)*gte($slot,0)*(isnan(prev_selected_t)+gt($slot,$prev))',setpts='($(slot_expr T)-$base_slot)/($RATE*TB)',"
-      if [ "$k" -gt 0 ]; then
-        # Time stamps as in the file, and the decoder started at the key
-        # frame before the piece's first picture.
-        input=(-threads "$decode_threads" -copyts -noaccurate_seek -ss "$(awk -v t="$first_time" -v s="$START" 'BEGIN { printf "%.6f", t - s + 0.0005 }')" -i "$VIDEO")
-      else
-        input=(-threads "$decode_threads" -copyts -i "$VIDEO")
-      fi
-    fi
-    counts+=("$count")
-    local vf=()
-    [ "$copy" = 1 ] || vf=(-vf "$select$filter_tail")
-    ffmpeg -nostdin -y -v error -nostats -progress "$CONVERT_WORK/progress-$k" "${input[@]}" \
-      -map "0:$V_INDEX" "${vf[@]}" "${vcodec[@]}" "${limit[@]}" -an -f avi "$piece" \
-      2>"$CONVERT_LOGS/piece-$k.log" 9>&- &
-    CONVERT_PIDS+=($!)
-    printf "file '%s'\ninpoint 0\n" "piece-$k.avi" >>"$list"
-    if [ -n "$next" ]; then
-      local next_slot
-      if by_count; then next_slot=$next; else next_slot=$(awk -v n="$next" 'NR - 1 == n { print $2; exit }' "$plan"); fi
-      # The piece lasts up to the next one's first slot: the empty slots
-      # at its end stay empty.
-      printf 'duration %s\n' "$(awk -v a="$base_slot" -v b="$next_slot" -v r="$RATE" \
-        'BEGIN { split(r, q, "/"); printf "%.9f", (b - a) * q[2] / q[1] }')" >>"$list"
-    fi
+    local first=${firsts[$k]} next=${firsts[$((k + 1))]:-} to=""
+    # Each piece codes two groups past its end: where the encoder made a
+    # key frame of its own (a big change of picture), the one-pass file's
+    # groups fall elsewhere, and the join finds them there.
+    if [ -n "$next" ] && [ $((next + overlap)) -lt "$total" ]; then to=$((next + overlap)); fi
+    start_piece "$k" "$first" "$to"
+    regions+=($(( ${next:-$total} - first )))
   done
   # The sound in one pass beside the pictures: PCM as the pane plays it.
   local sound=()
@@ -394,10 +449,10 @@ convert_video() {  # OUTPUT
     for ((k = 0; k < pieces; k++)); do
       local n size=0
       n=$(progress_frames "$CONVERT_WORK/progress-$k")
-      done=$((done + n))
+      done=$((done + (n < regions[k] ? n : regions[k])))
       [ -f "$CONVERT_WORK/piece-$k.avi" ] && size=$(stat -c %s "$CONVERT_WORK/piece-$k.avi")
       if [ "$n" -ge 26 ] && [ "$size" -gt 0 ]; then
-        projected=$((projected + size * counts[k] / n))
+        projected=$((projected + size * regions[k] / n))
       else
         sampled=0
       fi
@@ -433,6 +488,73 @@ convert_video() {  # OUTPUT
     return 1
   fi
 
+  # A piece that coded fewer pictures than planned (a damaged stretch the
+  # decoder skipped after a seek) would shift the pieces after it: the
+  # whole is done again in one pass, where each picture keeps its slot.
+  local short=""
+  for ((k = 0; k < pieces; k++)); do
+    if [ "$k" -lt $((pieces - 1)) ] || ! { by_count || [ "$copy" = 1 ]; }; then
+      [ "$(progress_frames "$CONVERT_WORK/progress-$k")" = "${PIECE_COUNT[$k]}" ] || short=$k
+    fi
+  done
+  if [ -n "$short" ] && [ "$pieces" -gt 1 ]; then
+    echo
+    echo "  piece $((short + 1)) of $pieces coded fewer pictures than planned: converting again in one pass"
+    abandon_conversion
+    ZARBEL_CONVERT_JOBS=1 convert_video "$out"
+    return
+  fi
+
+  # Where the pieces join, and the stretches coded again for that.
+  local join="part 0 0 $total" line what id a b
+  if [ "$pieces" -gt 1 ]; then
+    join=$(for ((k = 0; k < pieces; k++)); do
+             echo "$k ${PIECE_FROM[$k]} ${firsts[$((k + 1))]:-$total} $(piece_keys "$k")"
+           done | plan_join)
+    local redo_pids=() redo_ids=() r
+    while read -r what id a b; do
+      [ "$what" = redo ] || continue
+      start_piece "$id" "$a" "$b"
+      redo_pids+=($!) redo_ids+=("$id")
+    done <<<"$join"
+    for r in "${!redo_pids[@]}"; do
+      wait "${redo_pids[$r]}" && continue
+      echo
+      conversion_failed "$CONVERT_LOGS/piece-${redo_ids[$r]}.log" "a piece coded again"
+      abandon_conversion
+      return 1
+    done
+    # Each part's key frames where the whole has them, or the encoder did
+    # not decide as the join took it: done again in one pass.
+    local wanted got
+    while read -r what id a b; do
+      [ "$what" = part ] || continue
+      wanted=$(awk -v a="$a" -v b="$b" '$1 == "key" && $2 >= a && $2 < b { printf " %d", $2 }' <<<"$join")
+      got=$(piece_keys "$id" | tr ' ' '\n' | awk -v a="$a" -v b="$b" 'NF && $1 >= a && $1 < b { printf " %d", $1 }')
+      if [ "$wanted" != "$got" ]; then
+        echo
+        echo "  the pieces' key frames do not join as one pass would have them: converting again in one pass"
+        abandon_conversion
+        ZARBEL_CONVERT_JOBS=1 convert_video "$out"
+        return
+      fi
+    done <<<"$join"
+  fi
+  # Each part from its first picture's slot to the next part's, in the
+  # slots of its own file.
+  local slot_a slot_b
+  : >"$list"
+  while read -r what id a b; do
+    [ "$what" = part ] || continue
+    if by_count || [ "$copy" = 1 ]; then slot_a=$a slot_b=$b
+    else read -r slot_a slot_b <<<"$(awk -v a="$a" -v b="$b" 'NR - 1 == a { x = $2 } NR - 1 == b { y = $2 } END { print x + 0, y + 0 }' "$plan")"; fi
+    [ "$a" != 0 ] || slot_a=0
+    printf "file '%s'\ninpoint %s\n" "piece-$id.avi" "$(slot_time $((slot_a - PIECE_BASE[$id])))" >>"$list"
+    if [ "$b" -lt "$total" ]; then
+      printf 'outpoint %s\nduration %s\n' "$(slot_time $((slot_b - PIECE_BASE[$id])))" "$(slot_time $((slot_b - slot_a)))" >>"$list"
+    fi
+  done <<<"$join"
+
   # The pieces joined by stream copy, and the sound beside them.
   local part="$CONVERT_WORK/joined.avi"
   # The progress line ends with the whole, or where a short source ended.
@@ -450,21 +572,6 @@ convert_video() {  # OUTPUT
     return 1
   fi
   CONVERTED_FRAMES=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$part")
-  # A piece that coded fewer pictures than planned (a damaged stretch the
-  # decoder skipped after a seek) would shift the pieces after it: the
-  # whole is done again in one pass, where each picture keeps its slot.
-  local short=""
-  for ((k = 0; k < pieces; k++)); do
-    if [ "$k" -lt $((pieces - 1)) ] || ! { by_count || [ "$copy" = 1 ]; }; then
-      [ "$(progress_frames "$CONVERT_WORK/progress-$k")" = "${counts[$k]}" ] || short=$k
-    fi
-  done
-  if [ -n "$short" ] && [ "$pieces" -gt 1 ]; then
-    echo "  piece $((short + 1)) of $pieces coded fewer pictures than planned: converting again in one pass"
-    abandon_conversion
-    ZARBEL_CONVERT_JOBS=1 convert_video "$out"
-    return
-  fi
   mv -f "$part" "$out" || { abandon_conversion; return 1; }
   local seconds=$((SECONDS - start)) size
   size=$(stat -c %s "$out")

@@ -434,8 +434,15 @@ pieces_match_one_pass() {
   NUMBERED_RATE=30000/1001 make_numbered "$d/numbered.mp4" 20 -c:v libx264 -bf 3 -g 100 -pix_fmt yuv420p -c:a aac
   ffmpeg -loglevel error -y -itsoffset 0.2 -i "$d/numbered.mp4" -i "$d/numbered.mp4" -map 0:v -map 1:a \
     -vf "select='not(between(n\\,100\\,140)+between(n\\,333\\,334))'" -fps_mode vfr -c:v libx264 -pix_fmt yuv420p -c:a copy "$d/numbered-gaps.mkv"
+  # Its big changes of picture make the encoder put key frames of its own:
+  # the pieces still join as one pass.
+  ZARBEL_CONVERT_JOBS=1 run --convert-only "$d/numbered-gaps.mkv" "$d/paroles.txt" "$d/numbered-1"
+  streams_of "$d/numbered-1/numbered-gaps.avi" "$d/numbered-1"
   ZARBEL_CONVERT_JOBS=4 run --convert-only "$d/numbered-gaps.mkv" "$d/paroles.txt"
   check_has "$OUT" "with 4 piece(s)" "pieces for the numbered MKV"
+  check_lacks "$OUT" "converting again in one pass" "the numbered MKV's pieces"
+  streams_of "$d/numbered-gaps/numbered-gaps.avi" "$d/numbered-4"
+  cmp -s "$d/numbered-1.video" "$d/numbered-4.video" || fail "numbered MKV: the video in 4 pieces differs from one pass"
   check_eq "$(stored_slots "$d/numbered-gaps/numbered-gaps.avi" | awk 'NR == 2 { late = $1 - $2 } NR > 1 && ($1 - $2 - late) % 256 != 0 { n++ } END { print n + 0, NR, late }')" \
     "0 557 7" "numbered pictures with gaps not in their slot, of all, slots late"
 }
