@@ -339,10 +339,11 @@ convert_video() {  # OUTPUT
   local jobs=${ZARBEL_CONVERT_JOBS:-$(nproc 2>/dev/null || echo 1)}
   [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || jobs=1
 
-  # The pictures and the pieces.  A piece is whole groups of 13 pictures
-  # (Microsoft Video 1 puts a key frame every 13 pictures it is given, and
-  # a group never depends on the one before), so the pieces joined are the
-  # one-pass file bit for bit.
+  # The pictures and the pieces.  A piece starts on a group of 13 pictures
+  # (Microsoft Video 1 puts a key frame 13 pictures after the one before,
+  # or sooner where the picture changes much, and a group never depends on
+  # the one before), so the pieces joined where the one-pass file has its
+  # key frames are that file bit for bit.
   local plan="$CONVERT_WORK/pictures" total
   if by_count || [ "$copy" = 1 ]; then
     total=$V_FRAMES
