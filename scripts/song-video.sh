@@ -469,7 +469,7 @@ convert_video() {  # OUTPUT
         echo "$ME: the AVI would be about $(fmt_mb "$projected") MB, and the pane plays no more than the first 1024 MB of an AVI: nothing is kept.  $(smaller_hint)" >&2
         return 1
       fi
-      if [ -n "$free" ] && [ $((projected * 2 + 16777216)) -gt $((free + $(du -sb "$CONVERT_WORK" | cut -f1))) ]; then
+      if [ -n "$free" ] && [ $((projected * 2 + 4194304)) -gt $((free + $(du -sb "$CONVERT_WORK" | cut -f1))) ]; then
         abandon_conversion
         echo "$ME: the conversion needs about $(fmt_mb $((projected * 2))) MB on the disk of $FOLDER, which has $(fmt_mb "$free") MB free: nothing is kept; free some space, or give a FOLDER on another disk." >&2
         return 1

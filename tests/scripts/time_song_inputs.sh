@@ -486,20 +486,34 @@ interrupted() {
 }
 
 # A disk too small for the AVI: refused once the size is known, nothing
-# kept; a disk that fills up during the conversion: said so.
+# kept; a disk that fills up during the conversion: said so, nothing kept.
 small_disk() {
   local d="$WORK/small"
   mkdir -p "$d"
-  if ! mount -t tmpfs -o size=64m tmpfs "$d" 2>/dev/null; then
+  if ! mount -t tmpfs -o size=24m tmpfs "$d" 2>/dev/null; then
     echo "    (skipped: no small disk can be mounted here)"
     return
   fi
   lyrics "$WORK/paroles.txt"
-  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=640x360:rate=25,noise=alls=60:allf=t+u" -t 20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$WORK/noisy.mp4"
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=640x360:rate=25,noise=alls=60:allf=t+u:all_seed=7" -t 20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$WORK/noisy.mp4"
   run --convert-only "$WORK/noisy.mp4" "$WORK/paroles.txt" "$d/song"
   check_eq "$CODE" 1 "exit code on a disk too small ($OUT)"
   check_has "$OUT" "MB free: nothing is kept" "message on a disk too small"
   check_eq "$(find "$d/song" -name '*.avi*' | wc -l)" 0 "files left on a disk too small"
+
+  # Room enough at first, then another program fills the disk.
+  NUMBERED_SIZE=640x360 make_numbered "$WORK/fits.mp4" 20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
+  ("$TIME_SONG" --convert-only "$WORK/fits.mp4" "$WORK/paroles.txt" "$d/fills" >"$WORK/fills.out" 2>&1 </dev/null
+   echo $? >"$WORK/fills.code") &
+  local i
+  for i in $(seq 200); do grep -q 'the AVI will be about' "$WORK/fills.out" 2>/dev/null && break; sleep 0.05; done
+  dd if=/dev/zero of="$d/filler" bs=1M 2>/dev/null
+  for i in $(seq 300); do [ -s "$WORK/fills.code" ] && break; sleep 0.1; done
+  rm -f "$d/filler"
+  check_eq "$(cat "$WORK/fills.code")" 1 "exit code when the disk fills up ($(tail -n 3 "$WORK/fills.out" | tr '\n' '|'))"
+  check_has "$(cat "$WORK/fills.out")" "is full" "message when the disk fills up"
+  check_lacks "$(cat "$WORK/fills.out")" "Converted in" "what the script says when the disk fills up"
+  check_eq "$(find "$d/fills" -name '*.avi*' | wc -l)" 0 "files left when the disk filled up"
 }
 
 # --- a quick second start ------------------------------------------------------------------------
