@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::memcpy(app.subtitlePath, output, std::strlen(output) + 1);
-    // The exports read the lyrics' own characters from it, as the program does.
+    // The clash checks compare with it, as the program does; a longer path is
+    // still told apart through the open stream.
     if (std::strlen(lyricsPath) < sizeof app.lyricsPath)
         std::memcpy(app.lyricsPath, lyricsPath, std::strlen(lyricsPath) + 1);
     const Argument arguments[3] = {{"LYRICS", lyricsPath}, {"CLICKLOG", clicksPath}, {"OUTPUT", output}};

@@ -5,7 +5,6 @@
 
 #include "text/unicode_text.h"
 #include "formats/export_writers.h"
-#include "formats/lyrics_characters.h"
 #include "formats/mismatch_message.h"
 #include "seam/path_names.h"
 #include "timing/spans.h"
@@ -43,19 +42,6 @@ int64_t UnitsOf(SubtitleFormat format) {
     }
 }
 
-// The characters of the lyrics file for this line, when it has its own and
-// they are this line's (one for each byte, each the character of that byte
-// or one that cp1252 cannot hold); nullptr otherwise.
-const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, bool open, uint32_t* codes) {
-    if (!open) return nullptr;
-    size_t count = ReadLyricsCharacters(file, codes, kLineSize - 1);
-    if (count != spans.length) return nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        if (Cp1252Of(codes[i]) != static_cast<unsigned char>(spans.text[i])) return nullptr;
-    }
-    return codes;
-}
-
 }  // namespace
 
 SubtitleFormat FormatOfPath(const char* path) {
@@ -71,8 +57,9 @@ SubtitleFormat FormatOfPath(const char* path) {
 }
 
 bool ParseFormatName(const char* name, SubtitleFormat* format) {
+    // In any case, as the extension is read: "ASS" is the format of ".ASS".
     for (const FormatName& f : kFormats) {
-        if (std::strcmp(name, f.name) == 0) {
+        if (SameIgnoringCase(name, f.name)) {
             *format = f.format;
             return true;
         }
@@ -81,25 +68,23 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
 }
 
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner) {
+                 TextStream* clicks, int32_t offset, OwnerWindow owner) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
     SpanReader reader;
     StartSpans(&reader, lyrics, clicks, SpanKinds::kBoth, offset);
+    // What cp1252 cannot hold reaches the export as it was typed, from the
+    // same reading of the lyrics.
+    reader.keepCharacters = true;
+    reader.timeLastLine = true;
     LineSpans spans;
     KaraokeLine line;
-    // Lyrics in UTF-8 or UTF-16 are read again beside the stream, so that
-    // what cp1252 cannot hold reaches the export as it was typed.
-    LyricsCharacters file;
-    bool open = OpenLyricsCharacters(lyricsPath, &file);
-    uint32_t codes[kLineSize];
     if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
     long cues = 0;
     LrcState lrc = {false, 0};
     while (NextLineSpansTold(&reader, &spans, owner)) {
-        const uint32_t* characters = CharactersOf(spans, &file, open, codes);
-        if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
+        if (!MakeKaraokeLine(spans, spans.codes, base, &line)) continue;
         switch (format) {
         case SubtitleFormat::kAss:
             WriteAssEvent(out, line);
@@ -115,5 +100,4 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
         }
     }
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
-    if (open) CloseLyricsCharacters(&file);
 }

@@ -10,7 +10,10 @@ enum class TextEncoding { kCp1252, kUtf8, kUtf16Le, kUtf16Be };
 
 // Looks at a file's bytes, fed in order in pieces of any size.  A UTF-8 or
 // UTF-16 byte-order mark names its encoding; without one, bytes that are
-// valid UTF-8 throughout and hold at least one multi-byte sequence are UTF-8.
+// valid UTF-8 throughout and hold at least one multi-byte sequence are UTF-8;
+// an even count of bytes in which many bytes at one parity are NUL, and
+// hardly any at the other, is UTF-16 without a mark (no text in cp1252 or
+// UTF-8 holds NUL bytes, and the ASCII of UTF-16 puts one in every unit).
 // Everything else is cp1252, as the program has always read it.
 struct EncodingDetector {
     unsigned char first[3];
@@ -20,6 +23,7 @@ struct EncodingDetector {
     unsigned char high;
     bool valid;      // valid UTF-8 so far
     bool multiByte;  // at least one multi-byte sequence so far
+    size_t nulAt[2];  // NUL bytes at even and at odd offsets
 };
 
 void StartDetection(EncodingDetector* detector);
@@ -55,3 +59,8 @@ std::string Cp1252ToUtf8(const char* text);
 // set: then it becomes '?' as every invalid sequence does.
 size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
                       size_t* leftOver);
+// The same, and codes[i] is the character that the i-th byte made stands for
+// (codes holds at least count entries), so that what cp1252 cannot hold is
+// still known.
+size_t DecodeToCp1252Keeping(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
+                             size_t* leftOver, uint32_t* codes);

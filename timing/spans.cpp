@@ -144,6 +144,8 @@ void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds
     r->mismatch = SpanMismatch::kNone;
     r->offset = offset;
     r->finished = false;
+    r->keepCharacters = false;
+    r->timeLastLine = false;
     std::memcpy(r->record, kStandInRecord, sizeof kStandInRecord);
     r->parsed = false;
     ReadClick(r);
@@ -157,9 +159,11 @@ bool NextLineSpans(SpanReader* r, LineSpans* line) {
     if (r->finished) return false;
     const bool lines = r->kinds != SpanKinds::kSyllables;
     const bool syllables = r->kinds != SpanKinds::kLines;
-    bool read = ReadLine(r->lyrics, line->text, static_cast<int>(kLineSize));
+    bool read = ReadLineCharacters(r->lyrics, line->text, r->keepCharacters ? line->codes : nullptr,
+                                   static_cast<int>(kLineSize));
     // Tested right after the read: a last line without LF is not processed.
-    if (!read || AtEndOfFile(r->lyrics)) {
+    // Timed, it is the last: the next read finds nothing and ends the reading.
+    if (!read || (AtEndOfFile(r->lyrics) && !r->timeLastLine)) {
         r->finished = true;
         if (lines) EndCheck(r);
         return false;

@@ -376,7 +376,11 @@ TEST(Export, FormatByName) {
     SubtitleFormat f = SubtitleFormat::kFrames;
     EXPECT_TRUE(ParseFormatName("lrc", &f));
     EXPECT_EQ(f, SubtitleFormat::kLrc);
-    EXPECT_FALSE(ParseFormatName("ASS", &f));
+    // In any case, as the extension is read.
+    EXPECT_TRUE(ParseFormatName("ASS", &f));
+    EXPECT_EQ(f, SubtitleFormat::kAss);
+    EXPECT_FALSE(ParseFormatName("as", &f));
+    EXPECT_FALSE(ParseFormatName("asss", &f));
     EXPECT_FALSE(ParseFormatName("", &f));
 }
 

@@ -72,6 +72,13 @@ TEST(UnicodeLyricsTest, WhichFilesAreUnicode) {
         {"beyond U+10FFFF", "\xF4\x90\x80\x80 \xC3\xA8", TextEncoding::kCp1252, 0},
         {"a lone continuation", "\x80\xC3\xA8", TextEncoding::kCp1252, 0},
         {"cp1252 that looks like a mark", "\xEF\xBB", TextEncoding::kCp1252, 0},
+        {"UTF-16 LE without its mark", Utf16(kUtf8, true), TextEncoding::kUtf16Le, 0},
+        {"UTF-16 BE without its mark", Utf16(kUtf8, false), TextEncoding::kUtf16Be, 0},
+        {"UTF-16 LE of a script without ASCII letters", Utf16("&\xCE\x9A\xCE\xB1 &\xCE\xBB\xCE\xB7\r\n", true),
+         TextEncoding::kUtf16Le, 0},
+        {"a few NUL bytes in cp1252", std::string("&a\0b &\0cd\r\n&e f g h ij\r\n", 24), TextEncoding::kCp1252, 0},
+        {"NUL bytes on both sides", std::string("\0\0\0\0ab", 6), TextEncoding::kCp1252, 0},
+        {"odd length", std::string("a\0b\0c", 5), TextEncoding::kCp1252, 0},
         {"cp1252 \xFF\xFE-free French",
          "\xFF"
          "a\xFE",

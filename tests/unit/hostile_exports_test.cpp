@@ -1,0 +1,126 @@
+// zarbel-gen on inputs a careless editor or a hostile user makes: lyrics
+// without a last line break, lyrics in UTF-16 without a mark, long paths,
+// click logs with a mark, markup in the lyrics, odd output names.  Each
+// case is run as a user runs the program, and its files read back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/unit/run_command.h"
+#include "tests/unit/test_front_end.h"
+
+namespace {
+
+// A scratch folder; $D in args stands for it.
+struct Scratch {
+    std::string dir = ResetTestFrontEnd();
+    CommandResult Gen(std::string args) const {
+        for (size_t at; (at = args.find("$D")) != std::string::npos;) args.replace(at, 2, dir);
+        return RunCommand(dir, Quote(ZARBEL_GEN) + " " + args);
+    }
+    std::string Read(const std::string& name) const { return ReadFileBytes(dir + name); }
+    void Write(const std::string& name, const std::string& bytes) const { WriteFileBytes(dir + name, bytes); }
+};
+
+// UTF-16 of ASCII text, little or big end first.
+std::string Utf16(const std::string& ascii, bool little) {
+    std::string out;
+    for (char c : ascii) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// The texts of an SRT's cues, each row ended by '/', cues by ';'.
+std::string SrtTexts(const std::string& srt) {
+    std::string texts;
+    size_t at = 0;
+    while ((at = srt.find(" --> ", at)) != std::string::npos) {
+        size_t row = srt.find("\r\n", at) + 2;
+        for (size_t end; (end = srt.find("\r\n", row)) != std::string::npos && end != row; row = end + 2)
+            texts += srt.substr(row, end - row) + "/";
+        texts += ";";
+        at = row;
+    }
+    return texts;
+}
+
+const char kClicks[] = "60 72\r\n74 90\r\n91 120\r\n235 250\r\n259 280\r\n";
+
+TEST(HostileExports, LastLineWithoutLineBreakIsTimedInEveryTimedFormat) {
+    Scratch s;
+    // As Notepad saves it: no line break after the last line.
+    s.Write("in.txt", "&Le &so&leil\r\n&bril&le");
+    s.Write("clicks.frm", kClicks);
+    CommandResult srt = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+    EXPECT_EQ(srt.code, 0) << srt.err;
+    EXPECT_EQ(SrtTexts(s.Read("out.srt")), "Le soleil/;brille/;");
+    CommandResult ass = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.ass'");
+    EXPECT_EQ(ass.code, 0) << ass.err;
+    EXPECT_NE(s.Read("out.ass").find(",,{\\k200}{\\kf60}bril{\\k36}{\\kf84}le\r\n"), std::string::npos) << s.Read("out.ass");
+    CommandResult lrc = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.lrc'");
+    EXPECT_EQ(lrc.code, 0) << lrc.err;
+    EXPECT_NE(s.Read("out.lrc").find("<00:09.40>bril<00:10.36>le"), std::string::npos) << s.Read("out.lrc");
+    // The frame file keeps its rule: such a line gives no entry.
+    CommandResult frames = s.Gen("'$Din.txt' '$Dclicks.frm' '$Dout.txt'");
+    EXPECT_EQ(frames.code, 0);
+    EXPECT_EQ(s.Read("out.txt").find("bril"), std::string::npos);
+}
+
+TEST(HostileExports, Utf16WithoutMarkIsReadAsUtf16) {
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little end first" : "big end first");
+        Scratch s;
+        s.Write("in.txt", Utf16("&Le &so&leil\r\n&bril&le\r\n", little));
+        s.Write("clicks.frm", kClicks);
+        CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(SrtTexts(s.Read("out.srt")), "Le soleil/;brille/;");
+        CommandResult frames = s.Gen("'$Din.txt' '$Dclicks.frm' '$Dout.txt'");
+        EXPECT_EQ(s.Read("out.txt").substr(0, 19), "{0}{135}Le soleil\r\n");
+    }
+}
+
+TEST(HostileExports, LongLyricsPathKeepsItsCharacters) {
+    Scratch s;
+    // A folder path of 300 bytes and more: longer than any path field.
+    std::string folder = s.dir;
+    while (folder.size() < 300) {
+        folder += std::string(60, 'd') + "/";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    // "Ζ" and "✓" are outside cp1252.
+    WriteFileBytes(folder + "in.txt", "&\xCE\x96\xCE\xB5 &\xE2\x9C\x93\r\n");
+    s.Write("clicks.frm", "60 72\r\n74 90\r\n");
+    CommandResult r = RunCommand(s.dir, Quote(ZARBEL_GEN) + " --fps 25 " + Quote(folder + "in.txt") + " " +
+                                            Quote(s.dir + "clicks.frm") + " " + Quote(s.dir + "out.srt"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(SrtTexts(s.Read("out.srt")), "\xCE\x96\xCE\xB5 \xE2\x9C\x93/;");
+}
+
+TEST(HostileExports, FormatNameInAnyCase) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    for (const char* name : {"ASS", "Srt", "lRc", "FRAMES"}) {
+        SCOPED_TRACE(name);
+        CommandResult r = s.Gen(std::string("--fps 25 --format ") + name + " '$Din.txt' '$Dclicks.frm' '$Dout'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string out = s.Read("out");
+        std::string lower;
+        for (const char* c = name; *c; ++c) lower += static_cast<char>(*c | 0x20);
+        const char* start = lower == "ass" ? "\xEF\xBB\xBF[Script Info]" : lower == "srt" ? "1\r\n00:00:00,000"
+                            : lower == "lrc"   ? "[00:00.00]<00:02.40>a"
+                                               : "{0}{";
+        EXPECT_EQ(out.substr(0, std::string(start).size()), start);
+    }
+    CommandResult bad = s.Gen("--fps 25 --format asss '$Din.txt' '$Dclicks.frm' '$Dout'");
+    EXPECT_EQ(bad.code, 2);
+}
+
+}  // namespace
