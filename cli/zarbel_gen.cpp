@@ -193,9 +193,10 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
 
 // Opens an input for reading into its AppState field; false after a message
 // that names the file.
-bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyrics) {
-    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them.
-    *stream = lyrics ? OpenLyricsFile(path) : OpenTextStream(path, "r");
+bool OpenInput(const char* what, const char* path, TextStream** stream) {
+    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them; so may a
+    // click log that an editor saved again (only read here, never added to).
+    *stream = OpenLyricsFile(path);
     if (*stream != nullptr) return true;
     PrintFileError((std::string("zarbel-gen: cannot read the ") + what).c_str(), path);
     return false;
@@ -241,8 +242,8 @@ int main(int argc, char** argv) {
         return UsageError(std::string("OUTPUT '") + output + "' is the video '" + options.video + "'");
 
     int code = kExitUsage;
-    if (OpenInput("lyrics file", lyricsPath, &app.lyrics, true) &&
-        OpenInput("click log", clicksPath, &app.clickLog, false)) {
+    if (OpenInput("lyrics file", lyricsPath, &app.lyrics) &&
+        OpenInput("click log", clicksPath, &app.clickLog)) {
         if (GenerateSubtitlesAs(kNoOwner, format)) {
             code = kExitWritten;
         } else {

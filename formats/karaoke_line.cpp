@@ -59,3 +59,15 @@ void AppendShownText(std::string* out, const KaraokeLine& line, const char* text
         AppendUtf8(out, code < 0x20 ? ' ' : code);
     }
 }
+
+void AppendMarkupFreeText(std::string* out, const KaraokeLine& line, const char* text, size_t length,
+                          bool htmlTags) {
+    constexpr const char* kWordJoiner = "\xE2\x81\xA0";
+    std::string shown;
+    AppendShownText(&shown, line, text, length);
+    for (char c : shown) {
+        if (c == '{' || c == '}') out->push_back('\\');
+        out->push_back(c);
+        if (c == '\\' || (htmlTags && (c == '<' || c == '{'))) *out += kWordJoiner;
+    }
+}

@@ -40,3 +40,12 @@ bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBa
 // Text of the line for a reader: UTF-8, each character below 0x20 (a lone CR,
 // a tab) as a space, since none of the formats has a use for them in a row.
 void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length);
+
+// The same as text that a reader shows as it is, never as its markup: a
+// brace would open an override block, so it is escaped; a backslash could
+// join what follows it (N, n, h, or the brace of the next tag), so a word
+// joiner (U+2060, drawn as nothing) follows it.  SRT readers (ffmpeg, mpv)
+// also take "<b>", "<i>", "<font ...>" as tags, and "{\" as the start of
+// one: with htmlTags, a word joiner follows every '<' and '{' too.
+void AppendMarkupFreeText(std::string* out, const KaraokeLine& line, const char* text, size_t length,
+                          bool htmlTags);

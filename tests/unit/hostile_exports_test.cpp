@@ -123,4 +123,59 @@ TEST(HostileExports, FormatNameInAnyCase) {
     EXPECT_EQ(bad.code, 2);
 }
 
+TEST(HostileExports, ClickLogSavedByAnEditorGivesTheSameFiles) {
+    Scratch s;
+    s.Write("in.txt", "&Le &so&leil\r\n&bril&le\r\n");
+    s.Write("plain.frm", kClicks);
+    ASSERT_EQ(s.Gen("--fps 25 '$Din.txt' '$Dplain.frm' '$Dplain.srt'").code, 0);
+    ASSERT_EQ(s.Gen("'$Din.txt' '$Dplain.frm' '$Dplain.txt'").code, 0);
+    const std::string plainSrt = s.Read("plain.srt"), plainFrames = s.Read("plain.txt");
+    ASSERT_EQ(plainFrames.substr(0, 19), "{0}{135}Le soleil\r\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } logs[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + std::string(kClicks)},
+        {"UTF-16 LE with its mark", "\xFF\xFE" + Utf16(kClicks, true)},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + Utf16(kClicks, false)},
+        {"UTF-16 LE without a mark", Utf16(kClicks, true)},
+    };
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.name);
+        s.Write("clicks.frm", log.bytes);
+        CommandResult srt = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+        EXPECT_EQ(srt.code, 0) << srt.err;
+        EXPECT_EQ(srt.err, "");
+        EXPECT_EQ(s.Read("out.srt"), plainSrt);
+        CommandResult frames = s.Gen("'$Din.txt' '$Dclicks.frm' '$Dout.txt'");
+        EXPECT_EQ(frames.code, 0) << frames.err;
+        EXPECT_EQ(s.Read("out.txt"), plainFrames);
+    }
+}
+
+TEST(HostileExports, SrtShowsMarkupOfTheLyricsAsText) {
+    Scratch s;
+    s.Write("in.txt", "&{\\an8}haut &\\Nbas &<b>gras</b> &{x}\r\n");
+    s.Write("clicks.frm", "60 72\r\n74 90\r\n91 120\r\n130 140\r\n");
+    CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string wj = "\xE2\x81\xA0";
+    EXPECT_EQ(SrtTexts(s.Read("out.srt")),
+              "\\{" + wj + "\\" + wj + "an8\\}haut \\" + wj + "Nbas <" + wj + "b>gras<" + wj + "/b> \\{" + wj +
+                  "x\\}/;");
+    // ffmpeg, which mpv's SubRip reading is, keeps the text as text.
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    CommandResult ass = RunCommand(s.dir, "ffmpeg -loglevel error -y -i " + Quote(s.dir + "out.srt") + " " +
+                                              Quote(s.dir + "read.ass"));
+    ASSERT_EQ(ass.code, 0) << ass.err;
+    std::string read = s.Read("read.ass");
+    size_t at = read.find("Dialogue: ");
+    ASSERT_NE(at, std::string::npos) << read;
+    std::string dialogue = read.substr(at, read.find('\n', at) - at);
+    EXPECT_EQ(dialogue.find("\\b1"), std::string::npos) << dialogue;
+    EXPECT_NE(dialogue.find("\\{" + wj + "\\" + wj + "an8\\}haut"), std::string::npos) << dialogue;
+    EXPECT_NE(dialogue.find("\\" + wj + "Nbas"), std::string::npos) << dialogue;
+    EXPECT_NE(dialogue.find("\\{" + wj + "x\\}"), std::string::npos) << dialogue;
+}
+
 }  // namespace
