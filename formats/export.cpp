@@ -2,10 +2,14 @@
 #include "formats/export.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "text/unicode_text.h"
 #include "formats/export_writers.h"
 #include "formats/mismatch_message.h"
+#include "seam/messages.h"
 #include "seam/path_names.h"
 #include "timing/spans.h"
 
@@ -83,21 +87,66 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
     long cues = 0;
     LrcState lrc = {false, 0};
-    while (NextLineSpansTold(&reader, &spans, owner)) {
-        if (!MakeKaraokeLine(spans, spans.codes, base, &line)) continue;
+    auto write = [&](const KaraokeLine& shown) {
         switch (format) {
         case SubtitleFormat::kAss:
-            WriteAssEvent(out, line);
+            WriteAssEvent(out, shown);
             break;
         case SubtitleFormat::kSrt:
-            WriteSrtCue(out, line, ++cues);
+            WriteSrtCue(out, shown, ++cues);
             break;
         case SubtitleFormat::kLrc:
-            WriteLrcLine(out, line, &lrc);
+            WriteLrcLine(out, shown, &lrc);
             break;
         case SubtitleFormat::kFrames:
             break;
         }
+    };
+    // Lines without a syllable and so without a time of their own (an
+    // "Instrumental" between two verses) wait for the next event, and share
+    // the pause before it.  Choice: after the last event they stay this long.
+    const int64_t untimedTail = 5 * UnitsOf(format);
+    std::vector<std::unique_ptr<LineSpans>> waiting;
+    int64_t shownUntil = 0;
+    long leftOut = 0;
+    auto placeWaiting = [&](int64_t until) {
+        int64_t count = static_cast<int64_t>(waiting.size());
+        if (count == 0) return;
+        if (until - shownUntil < count) {
+            leftOut += static_cast<long>(count);
+        } else {
+            int64_t share = (until - shownUntil) / count;
+            for (int64_t i = 0; i < count; ++i) {
+                const LineSpans& untimed = *waiting[static_cast<size_t>(i)];
+                int64_t start = shownUntil + i * share;
+                MakeLineAt(untimed, untimed.codes, base, start, i + 1 == count ? until : start + share, &line);
+                write(line);
+            }
+        }
+        waiting.clear();
+    };
+    while (NextLineSpansTold(&reader, &spans, owner)) {
+        // A line without a syllable has no time of its own (the line pass
+        // gives it the previous line's end); a blank one shows nothing and
+        // loses nothing.
+        if (spans.syllableCount == 0) {
+            if (HasVisibleText(spans)) waiting.push_back(std::make_unique<LineSpans>(spans));
+            continue;
+        }
+        if (!MakeKaraokeLine(spans, spans.codes, base, &line)) {
+            ++leftOut;  // its time is all before the video's start
+            continue;
+        }
+        if (!waiting.empty()) {
+            // The waiting lines go first: line is made again after them.
+            int64_t until = line.start;
+            placeWaiting(until);
+            MakeKaraokeLine(spans, spans.codes, base, &line);
+        }
+        write(line);
+        if (line.end > shownUntil) shownUntil = line.end;
     }
+    placeWaiting(shownUntil + untimedTail);
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
+    if (leftOut > 0) ShowMessage(owner, (std::string(kTextLinesLeftOut) + std::to_string(leftOut)).c_str(), kCaptionWarning);
 }

@@ -178,4 +178,61 @@ TEST(HostileExports, SrtShowsMarkupOfTheLyricsAsText) {
     EXPECT_NE(dialogue.find("\\{" + wj + "x\\}"), std::string::npos) << dialogue;
 }
 
+// The cues of an SRT as "start-end text" lines.
+std::string SrtCues(const std::string& srt) {
+    std::string cues;
+    size_t at = 0;
+    while ((at = srt.find(" --> ", at)) != std::string::npos) {
+        size_t lineStart = srt.rfind("\r\n", at) + 2;
+        size_t timesEnd = srt.find("\r\n", at);
+        size_t textEnd = srt.find("\r\n", timesEnd + 2);
+        cues += srt.substr(lineStart, timesEnd - lineStart) + " " + srt.substr(timesEnd + 2, textEnd - timesEnd - 2) + "\n";
+        at = textEnd;
+    }
+    return cues;
+}
+
+const char kLeftOut[] =
+    "Attention !: Des lignes des paroles n'ont aucun temps utilisable et manquent \xC3\xA0 ce fichier. Lignes "
+    "absentes : ";
+
+TEST(HostileExports, LinesWithoutAUsableTimeAreShownOrTold) {
+    Scratch s;
+    const struct {
+        const char* name;
+        const char* lyrics;
+        const char* clicks;
+        const char* options;
+        const char* cues;
+        std::string err;
+    } cases[] = {
+        {"an untimed line between two timed ones fills the pause, a blank line is nothing",
+         "&Le &so&leil\r\nInstrumental\r\n\r\n&bril&le\r\n", "60 72\r\n74 90\r\n91 120\r\n535 550\r\n559 580\r\n", "",
+         "00:00:00,000 --> 00:00:06,000 Le soleil\n00:00:06,000 --> 00:00:19,400 Instrumental\n"
+         "00:00:19,400 --> 00:00:24,400 brille\n",
+         ""},
+        {"two untimed lines share the pause", "&a\r\nun\r\ndeux\r\n&b\r\n", "50 60\r\n550 560\r\n", "",
+         "00:00:00,000 --> 00:00:03,600 a\n00:00:03,600 --> 00:00:10,800 un\n00:00:10,800 --> 00:00:18,000 deux\n"
+         "00:00:18,000 --> 00:00:23,600 b\n",
+         ""},
+        {"an untimed first and last line", "Intro\r\n&a\r\nFin\r\n", "250 260\r\n", "",
+         "00:00:00,000 --> 00:00:10,000 Intro\n00:00:10,000 --> 00:00:11,600 a\n00:00:11,600 --> 00:00:16,600 Fin\n", ""},
+        {"presses that go back: the line spans its syllables", "&a &b\r\n&c\r\n", "500 510\r\n300 310\r\n600 620\r\n",
+         "", "00:00:12,000 --> 00:00:20,400 a b\n00:00:22,000 --> 00:00:26,000 c\n", ""},
+        {"an offset that pushes every line below zero is told", "&a &b\r\n&c\r\n",
+         "500 510\r\n300 310\r\n600 620\r\n", "--offset -5000 ", "", std::string(kLeftOut) + "2\n"},
+        {"an untimed line with no pause left is told", "&a\r\nentre\r\n&b\r\n", "50 60\r\n61 70\r\n", "",
+         "00:00:00,000 --> 00:00:02,440 a\n00:00:02,440 --> 00:00:04,000 b\n", std::string(kLeftOut) + "1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Write("in.txt", c.lyrics);
+        s.Write("clicks.frm", c.clicks);
+        CommandResult r = s.Gen(std::string("--fps 25 ") + c.options + "'$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(SrtCues(s.Read("out.srt")), c.cues);
+    }
+}
+
 }  // namespace
