@@ -57,3 +57,5 @@ bool UseCp1252Arguments(int argc, char** argv, std::string* refused) {
     for (int i = 1; i < argc; ++i) argv[i] = &kept[static_cast<size_t>(i)][0];
     return true;
 }
+
+std::string ShownName(const char* name) { return Cp1252ToUtf8(name); }

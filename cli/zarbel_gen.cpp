@@ -64,8 +64,9 @@ struct Options {
     const char* offset = nullptr;
 };
 
+// what: UTF-8, its names from ShownName.
 int UsageError(const std::string& what) {
-    PrintError(("zarbel-gen: " + what).c_str());
+    WriteConsoleText(stderr, "zarbel-gen: " + what + "\n");
     PrintError("Try 'zarbel-gen --help' for more information.");
     return kExitUsage;
 }
@@ -114,7 +115,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
             known = true;
             break;
         }
-        if (!known) return UsageError(std::string("unknown option ") + arg);
+        if (!known) return UsageError(std::string("unknown option ") + ShownName(arg));
     }
     if (fileCount != 3) {
         PrintError(kUsage);
@@ -131,10 +132,13 @@ int ParseArguments(int argc, char** argv, Options* options) {
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
-        return UsageError(std::string("unknown format '") + options.format + "' (frames, ass, srt or lrc)");
+        return UsageError(std::string("unknown format '") + ShownName(options.format) + "' (frames, ass, srt or lrc)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
-        return UsageError(std::string("bad frame rate '") + options.fps + "' (like 25, 29.97 or 30000/1001)");
+        return UsageError(std::string("bad frame rate '") + ShownName(options.fps) + "' (like 25, 29.97 or 30000/1001)");
     if (options.video != nullptr) {
+        // A pipe or a device would tie the reading up for ever.
+        if (KindOfFile(options.video) == FileKind::kOther)
+            return UsageError(std::string("the video '") + ShownName(options.video) + "' is not a regular file");
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
         if (status == AviStatus::kRead) {
@@ -143,7 +147,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         if (status != AviStatus::kRead || !IsUsableRate(app.video)) {
             const char* why =
                 status == AviStatus::kRead ? "gives a frame rate out of range" : AviStatusText(status);
-            return UsageError(std::string("the video '") + options.video + "' " + why);
+            return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
         }
     }
     if (options.offset != nullptr) {
@@ -152,7 +156,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         long offset = std::strtol(options.offset, &end, 10);
         if (end == options.offset || *end != '\0' || errno != 0 || offset > kMaxOffset ||
             offset < -kMaxOffset)
-            return UsageError(std::string("bad offset '") + options.offset +
+            return UsageError(std::string("bad offset '") + ShownName(options.offset) +
                               "' (a whole number of frames, like -5 or 12)");
         app.lagOffset = static_cast<int32_t>(offset);
     }
@@ -182,8 +186,8 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
-            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + arguments[j].path +
-                               "' is the same file as " + arguments[i].name + " '" + arguments[i].path + "'";
+            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + ShownName(arguments[j].path) +
+                               "' is the same file as " + arguments[i].name + " '" + ShownName(arguments[i].path) + "'";
             WriteConsoleText(stderr, text + "\n");
             return false;
         }
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
         WriteConsoleText(stderr, "zarbel-gen: '" + refused +
-                              "' holds a character that cp1252, the program's text, cannot\n");
+                              "' holds a character that cp1252, the program's text, cannot hold\n");
         return kExitUsage;
     }
     Options options;
@@ -239,7 +243,7 @@ int main(int argc, char** argv) {
     }
     // The video is read, never written: OUTPUT on it would lose it.
     if (options.video != nullptr && SameFile(options.video, output))
-        return UsageError(std::string("OUTPUT '") + output + "' is the video '" + options.video + "'");
+        return UsageError(std::string("OUTPUT '") + ShownName(output) + "' is the video '" + ShownName(options.video) + "'");
 
     int code = kExitUsage;
     if (OpenInput("lyrics file", lyricsPath, &app.lyrics) &&

@@ -48,14 +48,21 @@ int64_t UnitsOf(SubtitleFormat format) {
 
 }  // namespace
 
-SubtitleFormat FormatOfPath(const char* path) {
+SubtitleFormat FormatOfPath(const char* path) { return FormatOfPathIn(path, kPlatformPathStyle); }
+
+SubtitleFormat FormatOfPathIn(const char* path, PathStyle style) {
     // Choice: the last part as the platform reads names, so that on Windows
     // "C:.ass" is a name without extension, and elsewhere "a\b.ass" is one name.
-    const char* name = LastPart(path, kPlatformPathStyle);
-    const char* dot = std::strrchr(name, '.');
-    if (dot == nullptr || dot == name) return SubtitleFormat::kFrames;
+    const char* name = LastPart(path, style);
+    std::string last = name;
+    // Windows drops the dots and spaces that end a name: "a.srt." is "a.srt".
+    if (style == PathStyle::kWindows) {
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
+    }
+    size_t dot = last.rfind('.');
+    if (dot == std::string::npos || dot == 0) return SubtitleFormat::kFrames;
     for (const FormatName& f : kFormats) {
-        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(dot + 1, f.name)) return f.format;
+        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(last.c_str() + dot + 1, f.name)) return f.format;
     }
     return SubtitleFormat::kFrames;
 }

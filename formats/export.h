@@ -6,6 +6,7 @@
 
 #include "timing/video_timing.h"
 #include "seam/front_end.h"
+#include "seam/path_names.h"
 #include "text/text_stream.h"
 
 enum class SubtitleFormat { kFrames, kAss, kSrt, kLrc };
@@ -13,6 +14,8 @@ enum class SubtitleFormat { kFrames, kAss, kSrt, kLrc };
 // By the name's extension, in any case: ".ass", ".srt", ".lrc"; any other
 // name is the frame-numbered file.
 SubtitleFormat FormatOfPath(const char* path);
+// The same for names as the style writes them (FormatOfPath: the platform's).
+SubtitleFormat FormatOfPathIn(const char* path, PathStyle style);
 // "frames", "ass", "srt" or "lrc" in any case; false for any other name.
 bool ParseFormatName(const char* name, SubtitleFormat* format);
 

@@ -382,6 +382,22 @@ TEST(Export, FormatByName) {
         {"song", SubtitleFormat::kFrames},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
+    // Windows drops the dots and spaces that end a name before it opens it,
+    // so the format is that of the name it opens.
+    const struct {
+        const char* path;
+        PathStyle style;
+        SubtitleFormat format;
+    } trimmed[] = {
+        {"a.srt.", PathStyle::kWindows, SubtitleFormat::kSrt},
+        {"b.ass ", PathStyle::kWindows, SubtitleFormat::kAss},
+        {"C:\\k\\c.LRC . .", PathStyle::kWindows, SubtitleFormat::kLrc},
+        {"a.srt.", PathStyle::kPosix, SubtitleFormat::kFrames},
+        {"b.ass ", PathStyle::kPosix, SubtitleFormat::kFrames},
+        {".ass.", PathStyle::kWindows, SubtitleFormat::kFrames},
+        {"song. ", PathStyle::kWindows, SubtitleFormat::kFrames},
+    };
+    for (const auto& c : trimmed) EXPECT_EQ(FormatOfPathIn(c.path, c.style), c.format) << "[" << c.path << "]";
     SubtitleFormat f = SubtitleFormat::kFrames;
     EXPECT_TRUE(ParseFormatName("lrc", &f));
     EXPECT_EQ(f, SubtitleFormat::kLrc);

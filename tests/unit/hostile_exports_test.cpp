@@ -235,4 +235,46 @@ TEST(HostileExports, LinesWithoutAUsableTimeAreShownOrTold) {
     }
 }
 
+TEST(HostileExports, VideoThatIsNoRegularFileIsRefusedAtOnce) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    ASSERT_EQ(mkfifo((s.dir + "pipe.avi").c_str(), 0600), 0);
+    // Without the check the reading waits for a writer for ever: the
+    // timeout says so with its own code.
+    CommandResult r = RunCommand(s.dir, "timeout 20 " + Quote(ZARBEL_GEN) + " --video " + Quote(s.dir + "pipe.avi") +
+                                            " " + Quote(s.dir + "in.txt") + " " + Quote(s.dir + "clicks.frm") + " " +
+                                            Quote(s.dir + "out.srt"));
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("pipe.avi' is not a regular file"), std::string::npos) << r.err;
+    std::remove((s.dir + "pipe.avi").c_str());
+}
+
+TEST(HostileExports, NamesInMessagesAreAsTyped) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    const std::string video = "vid\xC3\xA9o";  // as a UTF-8 terminal types it
+    const struct {
+        std::string args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {"'$D" + video + ".avi' '$Dclicks.frm' '$Dout.txt'", 2, "cannot read the lyrics file '" + s.dir + video + ".avi'"},
+        {"--fps 25 --video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "give --fps or --video"},
+        {"--video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "the video '" + s.dir + video + ".avi'"},
+        {"--fps " + video + " '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "bad frame rate '" + video + "'"},
+        {"--" + video + " '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "unknown option --" + video + "\n"},
+        {"'$Din.txt' '$Dclicks.frm' '$Dmanque/" + video + ".sub'", 1, "cannot write '" + s.dir + "manque/" + video + ".sub'"},
+        {"'$Din.txt' '$Dclicks.frm' '$D./in.txt'", 2, "OUTPUT '" + s.dir + "./in.txt' is the same file as LYRICS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandResult r = s.Gen(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("\xC3\x83"), std::string::npos) << r.err;  // "Ã": encoded twice
+    }
+}
+
 }  // namespace
