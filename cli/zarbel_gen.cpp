@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "session/app_state.h"
 #include "media/avi_header.h"
+#include "files/replacement_file.h"
 #include "seam/file_system.h"
 #include "seam/front_end.h"
 #include "session/lyrics.h"
@@ -251,7 +252,10 @@ int main(int argc, char** argv) {
         if (GenerateSubtitlesAs(kNoOwner, format)) {
             code = kExitWritten;
         } else {
-            PrintFileError("zarbel-gen: cannot write", output);
+            // Which of the write's failures it was, when it came that far.
+            std::string why = WriteFailureText(LastWriteFailure());
+            WriteConsoleText(stderr, "zarbel-gen: cannot write '" + ShownName(output) + "'" +
+                                         (why.empty() ? "" : ": " + why) + "\n");
             code = kExitUnwritable;
         }
     }

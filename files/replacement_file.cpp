@@ -2,13 +2,57 @@
 // A new version of a file, written beside it and then put in its place.
 #include "files/replacement_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "seam/file_system.h"
 #include "seam/path_names.h"
 
+namespace {
+
+// The longest last part of a name that the systems take.
+constexpr size_t kLongestPart = 255;
+// ".tmp", ".tm1" ... ".tm9"
+constexpr size_t kSuffixLength = 4;
+
+WriteFailure lastFailure = WriteFailure::kNone;
+
+// The failure that errno tells, for an open or a write that failed.
+WriteFailure FailureOfErrno(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return WriteFailure::kDiskFull;
+    case ENAMETOOLONG:
+        return WriteFailure::kNameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+        return WriteFailure::kNoFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return WriteFailure::kFolderRefuses;
+    case EEXIST:
+        return WriteFailure::kNamesTaken;
+    default:
+        return WriteFailure::kRefused;
+    }
+}
+
+bool Fail(Replacement* r, WriteFailure failure) {
+    r->failure = failure;
+    lastFailure = failure;
+    return false;
+}
+
+}  // namespace
+
 void PlanReplacement(const char* path, Replacement* r) {
+    lastFailure = r->failure = WriteFailure::kNone;
     char folder[4 * kPathSize] = "";
     if (!CurrentFolder(folder, sizeof folder)) folder[0] = '\0';
     // Only a regular file (or none yet) can be renamed over.
@@ -20,42 +64,95 @@ void PlanReplacement(const char* path, Replacement* r) {
         return;
     }
     ResolvedPath(path, r->target, sizeof r->target);
-    // The first of ".tmp", ".tm1" ... ".tm9" that names nothing yet, so that
-    // no file of the user's is written over or removed; four bytes more keep
-    // a 255-byte name within the 259 that Windows takes.  When all ten are
-    // taken, ".tmp" stays and OpenReplacement refuses it.
+    // A last part of 252 to 255 bytes is legal, but not with four more: the
+    // temporary name keeps the first bytes of it that leave room for them.
+    size_t partAt = static_cast<size_t>(LastPart(r->target, kPlatformPathStyle) - r->target);
+    size_t kept = std::strlen(r->target);
+    if (kept - partAt > kLongestPart - kSuffixLength) kept = partAt + kLongestPart - kSuffixLength;
+    const int keep = static_cast<int>(kept);
+    // The first of ".tmp", ".tm1" ... ".tm9" that names nothing yet, not even
+    // a link to nowhere, so that no file of the user's is written over,
+    // followed or removed; four bytes more keep a 255-byte name within the
+    // 259 that Windows takes.  When all ten are taken, ".tmp" stays and
+    // OpenReplacement refuses it.
     for (char last = '0'; last <= '9'; ++last) {
         if (last == '0') {
-            std::snprintf(r->temporary, sizeof r->temporary, "%s.tmp", r->target);
+            std::snprintf(r->temporary, sizeof r->temporary, "%.*s.tmp", keep, r->target);
         } else {
-            std::snprintf(r->temporary, sizeof r->temporary, "%s.tm%c", r->target, last);
+            std::snprintf(r->temporary, sizeof r->temporary, "%.*s.tm%c", keep, r->target, last);
         }
-        if (KindOfFile(r->temporary) == FileKind::kMissing) return;
+        if (NameIsFree(r->temporary)) return;
     }
-    std::snprintf(r->temporary, sizeof r->temporary, "%s.tmp", r->target);
+    std::snprintf(r->temporary, sizeof r->temporary, "%.*s.tmp", keep, r->target);
 }
 
-TextStream* OpenReplacement(const Replacement* r) {
-    if (r->direct) return OpenTextStream(r->target, "w+");
+TextStream* OpenReplacement(Replacement* r) {
+    lastFailure = r->failure = WriteFailure::kNone;
+    if (r->direct) {
+        errno = 0;
+        TextStream* stream = OpenTextStream(r->target, "w+");
+        if (stream == nullptr) Fail(r, FailureOfErrno(errno));
+        return stream;
+    }
     // A folder takes no file in its place (and its name with ".tmp" may be
     // a file of the user's); a file the user made read-only stays as it is,
     // as when it was written over in place.
-    if (KindOfFile(r->target) == FileKind::kFolder || !MayWriteOver(r->target)) return nullptr;
-    if (KindOfFile(r->temporary) != FileKind::kMissing) return nullptr;
-    TextStream* stream = OpenTextStream(r->temporary, "w+");
+    if (KindOfFile(r->target) == FileKind::kFolder) return Fail(r, WriteFailure::kFolder), nullptr;
+    if (!MayWriteOver(r->target)) return Fail(r, WriteFailure::kReadOnly), nullptr;
+    if (!NameIsFree(r->temporary)) return Fail(r, WriteFailure::kNamesTaken), nullptr;
+    // Made new, never opened: a link put there meanwhile is not followed.
+    errno = 0;
+    TextStream* stream = OpenTextStream(r->temporary, "x+");
+    if (stream == nullptr) return Fail(r, FailureOfErrno(errno)), nullptr;
     // Before anything is written, so that not even the new text is ever open
     // to more readers than the old file was.
-    if (stream != nullptr) KeepPermissions(r->target, r->temporary);
+    KeepPermissions(r->target, r->temporary);
     return stream;
 }
 
-bool CommitReplacement(TextStream* stream, const Replacement* r) {
-    if (r->direct) return CloseTextStream(stream);
+bool CommitReplacement(TextStream* stream, Replacement* r) {
+    lastFailure = r->failure = WriteFailure::kNone;
+    errno = 0;
+    if (r->direct) return CloseTextStream(stream) || Fail(r, FailureOfErrno(errno));
     // On the disk before the rename: else a crash soon after could leave the
     // name on a file whose text never reached the disk, and the old one gone.
     bool synced = SyncStream(stream);
+    int writeError = errno;
     bool written = CloseTextStream(stream) && synced;
-    if (written && PutFileInPlace(r->temporary, r->target)) return true;
+    if (!synced || !written) {
+        RemoveNamedFile(r->temporary);
+        return Fail(r, writeError != 0 ? FailureOfErrno(writeError) : WriteFailure::kDiskFull);
+    }
+    errno = 0;
+    if (PutFileInPlace(r->temporary, r->target)) return true;
+    int renameError = errno;
     RemoveNamedFile(r->temporary);
-    return false;
+    return Fail(r, FailureOfErrno(renameError));
+}
+
+WriteFailure LastWriteFailure() { return lastFailure; }
+
+const char* WriteFailureText(WriteFailure failure) {
+    switch (failure) {
+    case WriteFailure::kNone:
+        return "";
+    case WriteFailure::kFolder:
+        return "it is a folder";
+    case WriteFailure::kReadOnly:
+        return "the file is read-only";
+    case WriteFailure::kNoFolder:
+        return "its folder does not exist";
+    case WriteFailure::kFolderRefuses:
+        return "its folder takes no new file (the new version is written beside the old one, "
+               "then put in its place)";
+    case WriteFailure::kNamesTaken:
+        return "the temporary names beside it (.tmp, .tm1 to .tm9) are all taken";
+    case WriteFailure::kNameTooLong:
+        return "the name is too long for the system";
+    case WriteFailure::kDiskFull:
+        return "the disk is full (or the file over the size allowed)";
+    case WriteFailure::kRefused:
+        break;
+    }
+    return "the system refused it";
 }

@@ -219,12 +219,12 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
         binaryMode = "w+b";
     else if (std::strcmp(mode, "a+") == 0)
         binaryMode = "a+b";
-    else
+    else if (std::strcmp(mode, "x+") != 0)
         return nullptr;
     bool update = mode[0] != 'r';
     // A port or a printer is no file: reading one waits for ever.
     if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
-    FILE* f = OpenNamedFile(path, binaryMode);
+    FILE* f = binaryMode != nullptr ? OpenNamedFile(path, binaryMode) : CreateNamedFile(path);
     if (f == nullptr) return nullptr;
     // A folder is no file, although some systems let fopen open one.
     struct stat info;

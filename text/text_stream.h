@@ -15,6 +15,7 @@ enum class TextEncoding;
 
 // mode "r": an existing file, read only.  mode "w+": created or emptied,
 // read and write.  mode "a+": created or kept as it is, read and write.
+// mode "x+": a new file, read and write, refused when anything has the name.
 // Returns nullptr when the file cannot be opened, also for a folder and for a
 // device that would tie the program up (COM1, LPT1, AUX, PRN on Windows).
 TextStream* OpenTextStream(const char* path, const char* mode);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/unit/run_command.h"
@@ -275,6 +276,110 @@ TEST(HostileExports, NamesInMessagesAreAsTyped) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("\xC3\x83"), std::string::npos) << r.err;  // "Ã": encoded twice
     }
+}
+
+// The kind of what the name is, not following it: 'l' link, 'f' file, '-' nothing.
+char KindAt(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return '-';
+    return S_ISLNK(info.st_mode) ? 'l' : S_ISREG(info.st_mode) ? 'f' : '?';
+}
+
+TEST(HostileExports, LinksBesideOrAsOutputAreNeverFollowedAstray) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    ASSERT_EQ(mkdir((s.dir + "elsewhere").c_str(), 0700), 0);
+    // A link to nowhere on the temporary name: not followed, not replaced.
+    ASSERT_EQ(symlink((s.dir + "elsewhere/victim").c_str(), (s.dir + "out.srt.tmp").c_str()), 0);
+    CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(KindAt(s.dir + "out.srt"), 'f');
+    EXPECT_EQ(SrtTexts(s.Read("out.srt")), "a/;");
+    EXPECT_EQ(KindAt(s.dir + "out.srt.tmp"), 'l');
+    EXPECT_EQ(KindAt(s.dir + "elsewhere/victim"), '-');
+    EXPECT_EQ(KindAt(s.dir + "out.srt.tm1"), '-');
+    // A link to nowhere as OUTPUT, relative to its own folder: the file it
+    // names is written, and the link stays a link.
+    ASSERT_EQ(symlink("elsewhere/song.srt", (s.dir + "song.srt").c_str()), 0);
+    r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.srt'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(KindAt(s.dir + "song.srt"), 'l');
+    EXPECT_EQ(KindAt(s.dir + "elsewhere/song.srt"), 'f');
+    EXPECT_EQ(SrtTexts(s.Read("elsewhere/song.srt")), "a/;");
+}
+
+TEST(HostileExports, LongestOutputNamesAreWritten) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    for (size_t length : {251u, 252u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string name = std::string(length - 4, 'n') + ".srt";
+        s.Write(name, "old");
+        // From inside the folder, so that the whole name fits its 255 bytes.
+        CommandResult r = RunCommand(s.dir, "cd " + Quote(s.dir) + " && " + Quote(ZARBEL_GEN) +
+                                                " --fps 25 in.txt clicks.frm " + Quote(name));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(SrtTexts(s.Read(name)), "a/;");
+        std::remove((s.dir + name).c_str());
+    }
+}
+
+TEST(HostileExports, EachWriteFailureSaysWhich) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    const std::string cannot = "zarbel-gen: cannot write '" + s.dir;
+    // Every temporary name taken.
+    s.Write("taken.srt", "old");
+    s.Write("taken.srt.tmp", "mine");
+    for (char c = '1'; c <= '9'; ++c) s.Write(std::string("taken.srt.tm") + c, "mine");
+    // A lyrics file of many blocks, for a limit on the file size.
+    std::string many;
+    for (int i = 0; i < 400; ++i) many += "la la la la la la la la la la la la\r\n";
+    s.Write("many.txt", many);
+    const struct {
+        const char* name;
+        std::string command;
+        std::string err;
+    } cases[] = {
+        {"a folder", "'$Din.txt' '$Dclicks.frm' '$D'", cannot + "': it is a folder\n"},
+        {"every temporary name taken", "'$Din.txt' '$Dclicks.frm' '$Dtaken.srt'",
+         cannot + "taken.srt': the temporary names beside it (.tmp, .tm1 to .tm9) are all taken\n"},
+        {"a full disk", "'$Dmany.txt' '$Dclicks.frm' '$Dbig.txt'",
+         cannot + "big.txt': the disk is full (or the file over the size allowed)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string command = c.command;
+        for (size_t at; (at = command.find("$D")) != std::string::npos;) command.replace(at, 2, s.dir);
+        // A limit of 4 KiB on the size of any file written, its signal
+        // ignored so that the write fails as on a full disk.
+        std::string limit = std::string(c.name) == "a full disk" ? "trap \"\" XFSZ; ulimit -f 4; " : "";
+        CommandResult r = RunCommand(s.dir, "bash -c " + Quote(limit + "exec " + std::string(ZARBEL_GEN) + " " +
+                                                                   "--format frames " + command));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(s.Read("taken.srt"), "old");
+}
+
+TEST(HostileExports, FolderThatTakesNoNewFileIsNamedAsTheCause) {
+    Scratch s;
+    s.Write("in.txt", "&a\r\n");
+    s.Write("clicks.frm", "60 72\r\n");
+    ASSERT_EQ(mkdir((s.dir + "shut").c_str(), 0700), 0);
+    s.Write("shut/out.srt", "old");
+    // An immutable folder refuses a new file even to root; its files may
+    // still be written.
+    if (std::system(("chattr +i " + Quote(s.dir + "shut") + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "chattr +i is not available here";
+    CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dshut/out.srt'");
+    std::system(("chattr -i " + Quote(s.dir + "shut")).c_str());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("shut/out.srt': its folder takes no new file"), std::string::npos) << r.err;
+    EXPECT_EQ(s.Read("shut/out.srt"), "old");
 }
 
 }  // namespace
