@@ -41,6 +41,26 @@ int ExactCp1252Of(uint32_t code);
 // The character of a cp1252 byte.
 uint32_t CodeOfCp1252(unsigned char byte);
 
+// UTF-16 text as cp1252, the one check of a name or a text that comes from
+// the wide-character functions.  Each unit is one byte: ExactCp1252Of of the
+// unit (a surrogate is none of cp1252's).
+enum class Cp1252Fit {
+    kExact,   // false at the first unit cp1252 has no byte for; out is then unspecified
+    kMarked,  // such a unit becomes '?'
+};
+// Unit: wchar_t on Windows, char16_t elsewhere; units ends with a 0.
+template <typename Unit>
+bool Cp1252OfUtf16(const Unit* units, Cp1252Fit fit, std::string* out) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 units");
+    out->clear();
+    for (const Unit* p = units; *p != 0; ++p) {
+        int cp1252 = ExactCp1252Of(static_cast<char16_t>(*p));
+        if (cp1252 < 0 && fit == Cp1252Fit::kExact) return false;
+        out->push_back(cp1252 < 0 ? '?' : static_cast<char>(cp1252));
+    }
+    return true;
+}
+
 // The next character of UTF-8 or UTF-16 text at bytes[0..count): the bytes
 // it takes, its character in *code ('?' for an invalid sequence, or one the
 // end of the text cuts when final is set).  0 when the bytes end inside it
