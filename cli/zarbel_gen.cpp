@@ -133,13 +133,16 @@ int ParseArguments(int argc, char** argv, Options* options) {
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
-        return UsageError(std::string("unknown format '") + ShownName(options.format) + "' (frames, ass, srt or lrc)");
+        return UsageError(std::string("unknown format '") + ShownName(options.format) +
+                          "' (frames, ass, srt or lrc)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
-        return UsageError(std::string("bad frame rate '") + ShownName(options.fps) + "' (like 25, 29.97 or 30000/1001)");
+        return UsageError(std::string("bad frame rate '") + ShownName(options.fps) +
+                          "' (like 25, 29.97 or 30000/1001)");
     if (options.video != nullptr) {
         // A pipe or a device would tie the reading up for ever.
         if (KindOfFile(options.video) == FileKind::kOther)
-            return UsageError(std::string("the video '") + ShownName(options.video) + "' is not a regular file");
+            return UsageError(std::string("the video '") + ShownName(options.video) +
+                              "' is not a regular file");
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
         if (status == AviStatus::kRead) {
@@ -187,8 +190,9 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
-            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + ShownName(arguments[j].path) +
-                               "' is the same file as " + arguments[i].name + " '" + ShownName(arguments[i].path) + "'";
+            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
+                               ShownName(arguments[j].path) + "' is the same file as " + arguments[i].name +
+                               " '" + ShownName(arguments[i].path) + "'";
             WriteConsoleText(stderr, text + "\n");
             return false;
         }
@@ -214,7 +218,7 @@ int main(int argc, char** argv) {
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
         WriteConsoleText(stderr, "zarbel-gen: '" + refused +
-                              "' holds a character that cp1252, the program's text, cannot hold\n");
+                                     "' holds a character that cp1252, the program's text, cannot hold\n");
         return kExitUsage;
     }
     Options options;
@@ -244,7 +248,8 @@ int main(int argc, char** argv) {
     }
     // The video is read, never written: OUTPUT on it would lose it.
     if (options.video != nullptr && SameFile(options.video, output))
-        return UsageError(std::string("OUTPUT '") + ShownName(output) + "' is the video '" + ShownName(options.video) + "'");
+        return UsageError(std::string("OUTPUT '") + ShownName(output) + "' is the video '" +
+                          ShownName(options.video) + "'");
 
     int code = kExitUsage;
     if (OpenInput("lyrics file", lyricsPath, &app.lyrics) &&

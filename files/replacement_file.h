@@ -23,7 +23,7 @@ struct Replacement {
     // stays a link), and the name the new version has until it is whole.
     char target[4 * kPathSize];
     char temporary[4 * kPathSize + 8];
-    bool direct;  // no regular file (NUL, a device, a pipe): written straight there
+    bool direct;           // no regular file (NUL, a device, a pipe): written straight there
     WriteFailure failure;  // set by OpenReplacement and CommitReplacement
 };
 

@@ -62,7 +62,8 @@ SubtitleFormat FormatOfPathIn(const char* path, PathStyle style) {
     size_t dot = last.rfind('.');
     if (dot == std::string::npos || dot == 0) return SubtitleFormat::kFrames;
     for (const FormatName& f : kFormats) {
-        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(last.c_str() + dot + 1, f.name)) return f.format;
+        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(last.c_str() + dot + 1, f.name))
+            return f.format;
     }
     return SubtitleFormat::kFrames;
 }
@@ -126,7 +127,8 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
             for (int64_t i = 0; i < count; ++i) {
                 const LineSpans& untimed = *waiting[static_cast<size_t>(i)];
                 int64_t start = shownUntil + i * share;
-                MakeLineAt(untimed, untimed.codes, base, start, i + 1 == count ? until : start + share, &line);
+                MakeLineAt(untimed, untimed.codes, base, start, i + 1 == count ? until : start + share,
+                           &line);
                 write(line);
             }
         }
@@ -155,5 +157,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     }
     placeWaiting(shownUntil + untimedTail);
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
-    if (leftOut > 0) ShowMessage(owner, (std::string(kTextLinesLeftOut) + std::to_string(leftOut)).c_str(), kCaptionWarning);
+    if (leftOut > 0)
+        ShowMessage(owner, (std::string(kTextLinesLeftOut) + std::to_string(leftOut)).c_str(),
+                    kCaptionWarning);
 }

@@ -75,7 +75,7 @@ std::string LinkEnd(const char* path) {
         target[length] = '\0';
         size_t slash = name.rfind('/');
         name = target[0] == '/' || slash == std::string::npos ? std::string(target)
-                                                               : name.substr(0, slash + 1) + target;
+                                                              : name.substr(0, slash + 1) + target;
     }
     return name;
 }

@@ -21,8 +21,8 @@ struct EncodingDetector {
     int needed;         // continuation bytes the current UTF-8 sequence still needs
     unsigned char low;  // the range its next continuation byte must be in
     unsigned char high;
-    bool valid;      // valid UTF-8 so far
-    bool multiByte;  // at least one multi-byte sequence so far
+    bool valid;       // valid UTF-8 so far
+    bool multiByte;   // at least one multi-byte sequence so far
     size_t nulAt[2];  // NUL bytes at even and at odd offsets
 };
 

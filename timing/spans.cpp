@@ -152,7 +152,8 @@ void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds
     // A click log saved again by an editor may start with UTF-8's byte-order
     // mark: it is no part of the first press.
     constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-    if (std::strncmp(r->record, kUtf8Mark, 3) == 0) std::memmove(r->record, r->record + 3, std::strlen(r->record) - 2);
+    if (std::strncmp(r->record, kUtf8Mark, 3) == 0)
+        std::memmove(r->record, r->record + 3, std::strlen(r->record) - 2);
     r->lineStart = ToFrame(static_cast<int64_t>(Press(r)) - kFirstLead);
     if (r->lineStart < 0) r->lineStart = 0;
     r->lineEnd = kEndBeforeFirstLine;

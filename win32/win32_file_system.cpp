@@ -39,7 +39,9 @@ std::FILE* CreateNamedFile(const char* path) {
     return file;
 }
 
-bool NameIsFree(const char* path) { return GetFileAttributesW(Widen(path).c_str()) == INVALID_FILE_ATTRIBUTES; }
+bool NameIsFree(const char* path) {
+    return GetFileAttributesW(Widen(path).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
 
 bool RemoveNamedFile(const char* path) { return _wremove(Widen(path).c_str()) == 0; }
 

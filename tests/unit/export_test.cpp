@@ -224,7 +224,8 @@ TEST(Export, OffsetIsAMovedClickLog) {
 // break, for those that end after they start, less those of the lines
 // numbered in untimed (from 0): lines without a syllable, which the exports
 // place in the pause before the next line rather than at their entry's span.
-std::vector<std::string> LineEntries(const std::string& frames, size_t lines, const std::string& untimed = "") {
+std::vector<std::string> LineEntries(const std::string& frames, size_t lines,
+                                     const std::string& untimed = "") {
     std::vector<std::string> entries;
     std::regex entry(R"(^\{(-?\d+)\}\{(-?\d+)\}(.*)$)");
     size_t at = 0;
@@ -397,7 +398,8 @@ TEST(Export, FormatByName) {
         {".ass.", PathStyle::kWindows, SubtitleFormat::kFrames},
         {"song. ", PathStyle::kWindows, SubtitleFormat::kFrames},
     };
-    for (const auto& c : trimmed) EXPECT_EQ(FormatOfPathIn(c.path, c.style), c.format) << "[" << c.path << "]";
+    for (const auto& c : trimmed)
+        EXPECT_EQ(FormatOfPathIn(c.path, c.style), c.format) << "[" << c.path << "]";
     SubtitleFormat f = SubtitleFormat::kFrames;
     EXPECT_TRUE(ParseFormatName("lrc", &f));
     EXPECT_EQ(f, SubtitleFormat::kLrc);

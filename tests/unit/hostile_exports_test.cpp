@@ -63,7 +63,8 @@ TEST(HostileExports, LastLineWithoutLineBreakIsTimedInEveryTimedFormat) {
     EXPECT_EQ(SrtTexts(s.Read("out.srt")), "Le soleil/;brille/;");
     CommandResult ass = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.ass'");
     EXPECT_EQ(ass.code, 0) << ass.err;
-    EXPECT_NE(s.Read("out.ass").find(",,{\\k200}{\\kf60}bril{\\k36}{\\kf84}le\r\n"), std::string::npos) << s.Read("out.ass");
+    EXPECT_NE(s.Read("out.ass").find(",,{\\k200}{\\kf60}bril{\\k36}{\\kf84}le\r\n"), std::string::npos)
+        << s.Read("out.ass");
     CommandResult lrc = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.lrc'");
     EXPECT_EQ(lrc.code, 0) << lrc.err;
     EXPECT_NE(s.Read("out.lrc").find("<00:09.40>bril<00:10.36>le"), std::string::npos) << s.Read("out.lrc");
@@ -110,14 +111,16 @@ TEST(HostileExports, FormatNameInAnyCase) {
     s.Write("clicks.frm", "60 72\r\n");
     for (const char* name : {"ASS", "Srt", "lRc", "FRAMES"}) {
         SCOPED_TRACE(name);
-        CommandResult r = s.Gen(std::string("--fps 25 --format ") + name + " '$Din.txt' '$Dclicks.frm' '$Dout'");
+        CommandResult r =
+            s.Gen(std::string("--fps 25 --format ") + name + " '$Din.txt' '$Dclicks.frm' '$Dout'");
         EXPECT_EQ(r.code, 0) << r.err;
         std::string out = s.Read("out");
         std::string lower;
         for (const char* c = name; *c; ++c) lower += static_cast<char>(*c | 0x20);
-        const char* start = lower == "ass" ? "\xEF\xBB\xBF[Script Info]" : lower == "srt" ? "1\r\n00:00:00,000"
-                            : lower == "lrc"   ? "[00:00.00]<00:02.40>a"
-                                               : "{0}{";
+        const char* start = lower == "ass"   ? "\xEF\xBB\xBF[Script Info]"
+                            : lower == "srt" ? "1\r\n00:00:00,000"
+                            : lower == "lrc" ? "[00:00.00]<00:02.40>a"
+                                             : "{0}{";
         EXPECT_EQ(out.substr(0, std::string(start).size()), start);
     }
     CommandResult bad = s.Gen("--fps 25 --format asss '$Din.txt' '$Dclicks.frm' '$Dout'");
@@ -161,13 +164,12 @@ TEST(HostileExports, SrtShowsMarkupOfTheLyricsAsText) {
     CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string wj = "\xE2\x81\xA0";
-    EXPECT_EQ(SrtTexts(s.Read("out.srt")),
-              "\\{" + wj + "\\" + wj + "an8\\}haut \\" + wj + "Nbas <" + wj + "b>gras<" + wj + "/b> \\{" + wj +
-                  "x\\}/;");
+    EXPECT_EQ(SrtTexts(s.Read("out.srt")), "\\{" + wj + "\\" + wj + "an8\\}haut \\" + wj + "Nbas <" + wj +
+                                               "b>gras<" + wj + "/b> \\{" + wj + "x\\}/;");
     // ffmpeg, which mpv's SubRip reading is, keeps the text as text.
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
-    CommandResult ass = RunCommand(s.dir, "ffmpeg -loglevel error -y -i " + Quote(s.dir + "out.srt") + " " +
-                                              Quote(s.dir + "read.ass"));
+    CommandResult ass = RunCommand(
+        s.dir, "ffmpeg -loglevel error -y -i " + Quote(s.dir + "out.srt") + " " + Quote(s.dir + "read.ass"));
     ASSERT_EQ(ass.code, 0) << ass.err;
     std::string read = s.Read("read.ass");
     size_t at = read.find("Dialogue: ");
@@ -187,14 +189,16 @@ std::string SrtCues(const std::string& srt) {
         size_t lineStart = srt.rfind("\r\n", at) + 2;
         size_t timesEnd = srt.find("\r\n", at);
         size_t textEnd = srt.find("\r\n", timesEnd + 2);
-        cues += srt.substr(lineStart, timesEnd - lineStart) + " " + srt.substr(timesEnd + 2, textEnd - timesEnd - 2) + "\n";
+        cues += srt.substr(lineStart, timesEnd - lineStart) + " " +
+                srt.substr(timesEnd + 2, textEnd - timesEnd - 2) + "\n";
         at = textEnd;
     }
     return cues;
 }
 
 const char kLeftOut[] =
-    "Attention !: Des lignes des paroles n'ont aucun temps utilisable et manquent \xC3\xA0 ce fichier. Lignes "
+    "Attention !: Des lignes des paroles n'ont aucun temps utilisable et manquent \xC3\xA0 ce fichier. "
+    "Lignes "
     "absentes : ";
 
 TEST(HostileExports, LinesWithoutAUsableTimeAreShownOrTold) {
@@ -208,18 +212,23 @@ TEST(HostileExports, LinesWithoutAUsableTimeAreShownOrTold) {
         std::string err;
     } cases[] = {
         {"an untimed line between two timed ones fills the pause, a blank line is nothing",
-         "&Le &so&leil\r\nInstrumental\r\n\r\n&bril&le\r\n", "60 72\r\n74 90\r\n91 120\r\n535 550\r\n559 580\r\n", "",
+         "&Le &so&leil\r\nInstrumental\r\n\r\n&bril&le\r\n",
+         "60 72\r\n74 90\r\n91 120\r\n535 550\r\n559 580\r\n", "",
          "00:00:00,000 --> 00:00:06,000 Le soleil\n00:00:06,000 --> 00:00:19,400 Instrumental\n"
          "00:00:19,400 --> 00:00:24,400 brille\n",
          ""},
         {"two untimed lines share the pause", "&a\r\nun\r\ndeux\r\n&b\r\n", "50 60\r\n550 560\r\n", "",
-         "00:00:00,000 --> 00:00:03,600 a\n00:00:03,600 --> 00:00:10,800 un\n00:00:10,800 --> 00:00:18,000 deux\n"
+         "00:00:00,000 --> 00:00:03,600 a\n00:00:03,600 --> 00:00:10,800 un\n00:00:10,800 --> 00:00:18,000 "
+         "deux\n"
          "00:00:18,000 --> 00:00:23,600 b\n",
          ""},
         {"an untimed first and last line", "Intro\r\n&a\r\nFin\r\n", "250 260\r\n", "",
-         "00:00:00,000 --> 00:00:10,000 Intro\n00:00:10,000 --> 00:00:11,600 a\n00:00:11,600 --> 00:00:16,600 Fin\n", ""},
-        {"presses that go back: the line spans its syllables", "&a &b\r\n&c\r\n", "500 510\r\n300 310\r\n600 620\r\n",
-         "", "00:00:12,000 --> 00:00:20,400 a b\n00:00:22,000 --> 00:00:26,000 c\n", ""},
+         "00:00:00,000 --> 00:00:10,000 Intro\n00:00:10,000 --> 00:00:11,600 a\n00:00:11,600 --> "
+         "00:00:16,600 Fin\n",
+         ""},
+        {"presses that go back: the line spans its syllables", "&a &b\r\n&c\r\n",
+         "500 510\r\n300 310\r\n600 620\r\n", "",
+         "00:00:12,000 --> 00:00:20,400 a b\n00:00:22,000 --> 00:00:26,000 c\n", ""},
         {"an offset that pushes every line below zero is told", "&a &b\r\n&c\r\n",
          "500 510\r\n300 310\r\n600 620\r\n", "--offset -5000 ", "", std::string(kLeftOut) + "2\n"},
         {"an untimed line with no pause left is told", "&a\r\nentre\r\n&b\r\n", "50 60\r\n61 70\r\n", "",
@@ -229,7 +238,8 @@ TEST(HostileExports, LinesWithoutAUsableTimeAreShownOrTold) {
         SCOPED_TRACE(c.name);
         s.Write("in.txt", c.lyrics);
         s.Write("clicks.frm", c.clicks);
-        CommandResult r = s.Gen(std::string("--fps 25 ") + c.options + "'$Din.txt' '$Dclicks.frm' '$Dout.srt'");
+        CommandResult r =
+            s.Gen(std::string("--fps 25 ") + c.options + "'$Din.txt' '$Dclicks.frm' '$Dout.srt'");
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(SrtCues(s.Read("out.srt")), c.cues);
@@ -243,9 +253,9 @@ TEST(HostileExports, VideoThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((s.dir + "pipe.avi").c_str(), 0600), 0);
     // Without the check the reading waits for a writer for ever: the
     // timeout says so with its own code.
-    CommandResult r = RunCommand(s.dir, "timeout 20 " + Quote(ZARBEL_GEN) + " --video " + Quote(s.dir + "pipe.avi") +
-                                            " " + Quote(s.dir + "in.txt") + " " + Quote(s.dir + "clicks.frm") + " " +
-                                            Quote(s.dir + "out.srt"));
+    CommandResult r = RunCommand(s.dir, "timeout 20 " + Quote(ZARBEL_GEN) + " --video " +
+                                            Quote(s.dir + "pipe.avi") + " " + Quote(s.dir + "in.txt") + " " +
+                                            Quote(s.dir + "clicks.frm") + " " + Quote(s.dir + "out.srt"));
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find("pipe.avi' is not a regular file"), std::string::npos) << r.err;
     std::remove((s.dir + "pipe.avi").c_str());
@@ -261,13 +271,18 @@ TEST(HostileExports, NamesInMessagesAreAsTyped) {
         int code;
         std::string err;
     } cases[] = {
-        {"'$D" + video + ".avi' '$Dclicks.frm' '$Dout.txt'", 2, "cannot read the lyrics file '" + s.dir + video + ".avi'"},
-        {"--fps 25 --video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "give --fps or --video"},
-        {"--video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "the video '" + s.dir + video + ".avi'"},
+        {"'$D" + video + ".avi' '$Dclicks.frm' '$Dout.txt'", 2,
+         "cannot read the lyrics file '" + s.dir + video + ".avi'"},
+        {"--fps 25 --video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2,
+         "give --fps or --video"},
+        {"--video '$D" + video + ".avi' '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2,
+         "the video '" + s.dir + video + ".avi'"},
         {"--fps " + video + " '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "bad frame rate '" + video + "'"},
         {"--" + video + " '$Din.txt' '$Dclicks.frm' '$Dout.txt'", 2, "unknown option --" + video + "\n"},
-        {"'$Din.txt' '$Dclicks.frm' '$Dmanque/" + video + ".sub'", 1, "cannot write '" + s.dir + "manque/" + video + ".sub'"},
-        {"'$Din.txt' '$Dclicks.frm' '$D./in.txt'", 2, "OUTPUT '" + s.dir + "./in.txt' is the same file as LYRICS"},
+        {"'$Din.txt' '$Dclicks.frm' '$Dmanque/" + video + ".sub'", 1,
+         "cannot write '" + s.dir + "manque/" + video + ".sub'"},
+        {"'$Din.txt' '$Dclicks.frm' '$D./in.txt'", 2,
+         "OUTPUT '" + s.dir + "./in.txt' is the same file as LYRICS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -357,8 +372,8 @@ TEST(HostileExports, EachWriteFailureSaysWhich) {
         // A limit of 4 KiB on the size of any file written, its signal
         // ignored so that the write fails as on a full disk.
         std::string limit = std::string(c.name) == "a full disk" ? "trap \"\" XFSZ; ulimit -f 4; " : "";
-        CommandResult r = RunCommand(s.dir, "bash -c " + Quote(limit + "exec " + std::string(ZARBEL_GEN) + " " +
-                                                                   "--format frames " + command));
+        CommandResult r = RunCommand(s.dir, "bash -c " + Quote(limit + "exec " + std::string(ZARBEL_GEN) +
+                                                               " " + "--format frames " + command));
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
