@@ -365,6 +365,20 @@ TEST(Export, CharactersBeyondCp1252AsTyped) {
                             "\n\n2\n00:00:02,000 --> 00:00:07,000\n" + second + "\n\n");
 }
 
+// The program's own click log is opened for adding clicks, so no encoding is
+// told for it: a byte-order mark that an editor put there is still no part
+// of the first press, in the frame file as in the exports.
+TEST(Export, ClickLogWithUtf8MarkInTheProgram) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (SubtitleFormat format : {SubtitleFormat::kFrames, SubtitleFormat::kSrt}) {
+        Exported plain = Export(kExampleLyrics, kExampleClicks, format);
+        Exported marked = ExportBytes(Disk(kExampleLyrics), mark + Disk(kExampleClicks), format);
+        EXPECT_TRUE(marked.written);
+        EXPECT_EQ(marked.output, plain.output);
+        EXPECT_EQ(marked.messages, "");
+    }
+}
+
 TEST(Export, FormatByName) {
     const struct {
         const char* path;
