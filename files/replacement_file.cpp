@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "seam/file_system.h"
 #include "seam/path_names.h"
 
@@ -43,6 +49,43 @@ WriteFailure FailureOfErrno(int error) {
     }
 }
 
+// The new version at from written over the file at to, which keeps its
+// links, rights and place: its bytes, then its length, then on the disk.
+bool CopyOver(const char* from, const char* to) {
+    std::FILE* in = OpenNamedFile(from, "rb");
+    std::FILE* out = in != nullptr ? OpenNamedFile(to, "r+b") : nullptr;
+    bool ok = out != nullptr;
+    long long length = 0;
+    char block[64 * 1024];
+    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;
+         length += static_cast<long long>(got))
+        ok = std::fwrite(block, 1, got, out) == got;
+    ok = ok && !std::ferror(in) && std::fflush(out) == 0;
+#if defined(_WIN32)
+    ok = ok && _chsize(_fileno(out), static_cast<long>(length)) == 0;
+#else
+    ok = ok && ftruncate(fileno(out), static_cast<off_t>(length)) == 0;
+#endif
+    ok = ok && SyncOpenFile(out);
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    if (in != nullptr) std::fclose(in);
+    return ok;
+}
+
+// A new file in the system's temporary folder, for a version written in place.
+TextStream* OpenApart(Replacement* r) {
+    // Room for the name that follows it in temporary.
+    char folder[3 * kPathSize];
+    if (!SystemTempFolder(folder, sizeof folder)) return nullptr;
+    for (int n = 0; n < 100; ++n) {
+        std::snprintf(r->temporary, sizeof r->temporary, "%szarbel-%d.tmp", folder, n);
+        errno = 0;
+        if (TextStream* stream = OpenTextStream(r->temporary, "x+")) return stream;
+        if (errno != EEXIST) break;
+    }
+    return nullptr;
+}
+
 bool Fail(Replacement* r, WriteFailure failure) {
     r->failure = failure;
     lastFailure = failure;
@@ -53,6 +96,7 @@ bool Fail(Replacement* r, WriteFailure failure) {
 
 void PlanReplacement(const char* path, Replacement* r) {
     lastFailure = r->failure = WriteFailure::kNone;
+    r->inPlace = false;
     char folder[4 * kPathSize] = "";
     if (!CurrentFolder(folder, sizeof folder)) folder[0] = '\0';
     // Only a regular file (or none yet) can be renamed over.
@@ -103,7 +147,17 @@ TextStream* OpenReplacement(Replacement* r) {
     // Made new, never opened: a link put there meanwhile is not followed.
     errno = 0;
     TextStream* stream = OpenTextStream(r->temporary, "x+");
-    if (stream == nullptr) return Fail(r, FailureOfErrno(errno)), nullptr;
+    if (stream == nullptr) {
+        WriteFailure why = FailureOfErrno(errno);
+        // Choice: a folder that takes no new file, around a file that may be
+        // written, gets the new version in place, once it is whole elsewhere.
+        if (why == WriteFailure::kFolderRefuses && KindOfFile(r->target) == FileKind::kRegular) {
+            stream = OpenApart(r);
+            r->inPlace = stream != nullptr;
+        }
+        if (stream == nullptr) return Fail(r, why), nullptr;
+        return stream;
+    }
     // Before anything is written, so that not even the new text is ever open
     // to more readers than the old file was.
     KeepPermissions(r->target, r->temporary);
@@ -122,6 +176,13 @@ bool CommitReplacement(TextStream* stream, Replacement* r) {
     if (!synced || !written) {
         RemoveNamedFile(r->temporary);
         return Fail(r, writeError != 0 ? FailureOfErrno(writeError) : WriteFailure::kDiskFull);
+    }
+    if (r->inPlace) {
+        // A copy that failed may have left part of the old file: the whole
+        // new version stays where it was written.
+        if (!CopyOver(r->temporary, r->target)) return Fail(r, WriteFailure::kInPlaceFailed);
+        RemoveNamedFile(r->temporary);
+        return true;
     }
     errno = 0;
     if (PutFileInPlace(r->temporary, r->target)) return true;
@@ -151,6 +212,9 @@ const char* WriteFailureText(WriteFailure failure) {
         return "the name is too long for the system";
     case WriteFailure::kDiskFull:
         return "the disk is full (or the file over the size allowed)";
+    case WriteFailure::kInPlaceFailed:
+        return "its folder takes no new file, and writing it in place failed: the whole new version is "
+               "kept in the system's temporary folder as zarbel-N.tmp";
     case WriteFailure::kRefused:
         break;
     }

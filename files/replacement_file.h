@@ -15,6 +15,7 @@ enum class WriteFailure {
     kNamesTaken,     // every temporary name beside it is taken
     kNameTooLong,    // the system takes no name that long
     kDiskFull,       // the disk is full, or the file over the size allowed
+    kInPlaceFailed,  // written in place, which failed: the new version is kept apart
     kRefused,        // the system refused it otherwise
 };
 
@@ -23,7 +24,10 @@ struct Replacement {
     // stays a link), and the name the new version has until it is whole.
     char target[4 * kPathSize];
     char temporary[4 * kPathSize + 8];
-    bool direct;           // no regular file (NUL, a device, a pipe): written straight there
+    bool direct;  // no regular file (NUL, a device, a pipe): written straight there
+    // Its folder takes no new file: the new version is written whole in the
+    // system's temporary folder (temporary), then over the old one in place.
+    bool inPlace;
     WriteFailure failure;  // set by OpenReplacement and CommitReplacement
 };
 

@@ -29,6 +29,9 @@ std::FILE* OpenNamedFile(const char* path, const char* binaryMode);
 std::FILE* CreateNamedFile(const char* path);
 // Whether the name is free: nothing has it, not even a link to nowhere.
 bool NameIsFree(const char* path);
+// The system's folder for temporary files, ending with its separator;
+// false when it has none or it does not fit.
+bool SystemTempFolder(char* folder, size_t size);
 // remove() for such a name.
 bool RemoveNamedFile(const char* path);
 // What the name reaches now (links followed), without opening it.

@@ -34,6 +34,15 @@ bool NameIsFree(const char* path) {
     return lstat(path, &info) != 0 && errno == ENOENT;
 }
 
+bool SystemTempFolder(char* folder, size_t size) {
+    const char* named = std::getenv("TMPDIR");
+    std::string name = named != nullptr && named[0] != '\0' ? named : "/tmp";
+    if (name.back() != '/') name += '/';
+    if (name.size() >= size) return false;
+    std::memcpy(folder, name.c_str(), name.size() + 1);
+    return true;
+}
+
 bool RemoveNamedFile(const char* path) { return std::remove(path) == 0; }
 
 FileKind KindOfFile(const char* path) {

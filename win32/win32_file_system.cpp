@@ -43,6 +43,13 @@ bool NameIsFree(const char* path) {
     return GetFileAttributesW(Widen(path).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+bool SystemTempFolder(char* folder, size_t size) {
+    wchar_t wide[MAX_PATH + 1] = {};
+    DWORD length = GetTempPathW(MAX_PATH + 1, wide);
+    // It ends with '\\'; a folder cp1252 cannot name is none of the program's.
+    return length > 0 && length <= MAX_PATH && NameFromWide(wide, folder, size) == NameCheck::kExact;
+}
+
 bool RemoveNamedFile(const char* path) { return _wremove(Widen(path).c_str()) == 0; }
 
 FileKind KindOfFile(const char* path) {

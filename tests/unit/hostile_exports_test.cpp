@@ -380,21 +380,39 @@ TEST(HostileExports, EachWriteFailureSaysWhich) {
     EXPECT_EQ(s.Read("taken.srt"), "old");
 }
 
-TEST(HostileExports, FolderThatTakesNoNewFileIsNamedAsTheCause) {
+TEST(HostileExports, FolderThatTakesNoNewFileGetsTheNewVersionInPlace) {
     Scratch s;
     s.Write("in.txt", "&a\r\n");
     s.Write("clicks.frm", "60 72\r\n");
     ASSERT_EQ(mkdir((s.dir + "shut").c_str(), 0700), 0);
-    s.Write("shut/out.srt", "old");
+    ASSERT_EQ(mkdir((s.dir + "tmp").c_str(), 0700), 0);
+    // Longer than the new version: the old text must not outlast it.
+    s.Write("shut/out.srt", std::string(500, 'o'));
+    ASSERT_EQ(chmod((s.dir + "shut/out.srt").c_str(), 0640), 0);
     // An immutable folder refuses a new file even to root; its files may
     // still be written.
     if (std::system(("chattr +i " + Quote(s.dir + "shut") + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "chattr +i is not available here";
-    CommandResult r = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dshut/out.srt'");
+    CommandResult r =
+        RunCommand(s.dir, "TMPDIR=" + Quote(s.dir + "tmp") + " " + Quote(ZARBEL_GEN) + " --fps 25 " +
+                              Quote(s.dir + "in.txt") + " " + Quote(s.dir + "clicks.frm") + " " +
+                              Quote(s.dir + "shut/out.srt"));
+    // A missing file in that folder cannot be made: told so.
+    CommandResult missing = RunCommand(
+        s.dir, "TMPDIR=" + Quote(s.dir + "tmp") + " " + Quote(ZARBEL_GEN) + " " + Quote(s.dir + "in.txt") +
+                   " " + Quote(s.dir + "clicks.frm") + " " + Quote(s.dir + "shut/new.txt"));
     std::system(("chattr -i " + Quote(s.dir + "shut")).c_str());
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("shut/out.srt': its folder takes no new file"), std::string::npos) << r.err;
-    EXPECT_EQ(s.Read("shut/out.srt"), "old");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(SrtTexts(s.Read("shut/out.srt")), "a/;");
+    EXPECT_EQ(s.Read("shut/out.srt").size(),
+              std::string("1\r\n00:00:00,000 --> 00:00:02,880\r\na\r\n\r\n").size());
+    struct stat info;
+    ASSERT_EQ(stat((s.dir + "shut/out.srt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // Nothing left in the temporary folder.
+    EXPECT_EQ(KindAt(s.dir + "tmp/zarbel-0.tmp"), '-');
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("new.txt': its folder takes no new file"), std::string::npos) << missing.err;
 }
 
 }  // namespace
