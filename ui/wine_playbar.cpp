@@ -18,6 +18,7 @@
 
 #include "media/avi_header.h"
 #include "media/avi_key_frames.h"
+#include "session/seek_plan.h"
 #include "seam/file_system.h"
 #include "seam/messages.h"
 #include "win32/wide_text.h"
@@ -119,14 +120,12 @@ void DrawCurrentFrame(HWND pane, MCIDEVICEID device, HDC dc) {
 // maxSteps of them, only the frame asked for is decoded (a mix of pictures,
 // as Wine's own seek shows) and the picture is not whole.
 void Seek(HWND pane, LRESULT frame, LRESULT maxSteps) {
-    LRESULT from = KeyFrameAtOrBefore(playbar.keyFrames, static_cast<int32_t>(frame));
-    LRESULT shown = Send(pane, MCIWNDM_GETPOSITIONA);
-    if (playbar.wholeFrame == shown && shown >= from && shown <= frame) {
-        if (shown == frame) return;
-        from = shown + 1;
-    }
-    bool whole = frame - from <= maxSteps;
-    if (!whole) from = frame;
+    SeekPlan plan = PlanSeek(playbar.keyFrames, static_cast<int32_t>(frame),
+                             static_cast<int32_t>(Send(pane, MCIWNDM_GETPOSITIONA)),
+                             static_cast<int32_t>(playbar.wholeFrame), static_cast<int32_t>(maxSteps));
+    if (plan.nothing) return;
+    LRESULT from = plan.from;
+    bool whole = plan.whole;
     MCIDEVICEID device = static_cast<MCIDEVICEID>(Send(pane, MCIWNDM_GETDEVICEID));
     // The frames on the way are drawn off screen, on one pixel: only their
     // decoding is wanted.
