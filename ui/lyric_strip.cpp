@@ -44,18 +44,24 @@ void PaintStrip(HWND window, HDC dc) {
     FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     bool held = app.heldBy != PressInput::kNone;
-    // The pieces one after the other, the marks left out.
+    // The pieces one after the other, the marks left out; cp1252 whatever
+    // the system's code page: "Frère" under any.
     const std::vector<StripPiece> pieces = CutSegment(app.segment, app.cursor);
-    int x = 0;
+    std::vector<std::wstring> texts;
+    std::vector<int32_t> widths;
     for (const StripPiece& piece : pieces) {
-        SetTextColor(dc, held && piece.held ? kHeldColour : kTextColour);
-        // cp1252 whatever the system's code page: "Frère" under any.
-        std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
-        int count = static_cast<int>(text.size());
-        TextOutW(dc, x, view.stripY, text.c_str(), count);
+        texts.push_back(Widen(app.segment + piece.start, piece.end - piece.start));
         SIZE size = {0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), count, &size);
-        x += size.cx;
+        GetTextExtentPoint32W(dc, texts.back().c_str(), static_cast<int>(texts.back().size()), &size);
+        widths.push_back(size.cx);
+    }
+    // A segment wider than the window turns so that the syllable to time
+    // (the held one in red) is always on it.
+    int x = -StripScroll(widths, PieceInView(pieces), client.right);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SetTextColor(dc, held && pieces[i].held ? kHeldColour : kTextColour);
+        TextOutW(dc, x, view.stripY, texts[i].c_str(), static_cast<int>(texts[i].size()));
+        x += widths[i];
     }
 }
 
