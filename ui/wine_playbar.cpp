@@ -36,6 +36,15 @@ constexpr LRESULT kQuickSteps = 12;
 
 constexpr UINT_PTR kFollowTimer = 0x5A42;
 constexpr UINT kFollowPeriodMs = 100;
+// Wine's player draws each picture from a thread of its own, but the drawing
+// reaches the screen only when the window's thread next waits for messages:
+// woken only by the follow timer, the pane showed 16 of 30 pictures a second,
+// with gaps of 100 ms.  While the video plays the timer wakes the thread
+// every 10 ms (the shortest a timer gives), so every picture shows within a
+// few milliseconds.  That timer does nothing else: the follow work stays at
+// its own pace, which keeps the cost to a few percent of a core.
+constexpr UINT_PTR kWakeTimer = 0x5A44;
+constexpr UINT kWakePeriodMs = 10;
 constexpr UINT_PTR kSlowTimer = 0x5A43;
 
 // Items of the Menu button's menu.
@@ -52,6 +61,7 @@ struct Playbar {
     bool tracking;  // the user is moving the trackbar
     bool playedBeforeTrack;
     bool movingThumb;  // the thumb is being moved from here
+    bool waking;  // the wake timer runs
 
     // Wine's player cannot change its speed, so slow motion steps through the
     // frames at half the video's rate, without sound, while the user has it on.
@@ -182,8 +192,20 @@ void MoveThumb(HWND trackbar, LRESULT frame) {
     playbar.movingThumb = false;
 }
 
+// The wake timer runs while the video plays, and only then.
+void PaceWakeTimer(HWND pane) {
+    bool playing = Mode(pane) == MCI_MODE_PLAY;
+    if (playing == playbar.waking) return;
+    playbar.waking = playing;
+    if (playing)
+        SetTimer(pane, kWakeTimer, kWakePeriodMs, nullptr);
+    else
+        KillTimer(pane, kWakeTimer);
+}
+
 // The thumb follows the video, and the range follows the video's length.
 void Follow(HWND pane) {
+    PaceWakeTimer(pane);
     if (playbar.tracking) return;
     HWND trackbar = GetDlgItem(pane, kTrackbar);
     if (trackbar == nullptr) return;
@@ -293,6 +315,7 @@ LRESULT CALLBACK PlaybarProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPar
             StepSlow(pane);
             return 0;
         }
+        if (wParam == kWakeTimer) return 0;
         break;
     default:
         break;
