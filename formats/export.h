@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "timing/spans.h"
 #include "timing/video_timing.h"
 #include "seam/front_end.h"
 #include "text/text_stream.h"
@@ -21,4 +22,4 @@ bool ParseFormatName(const char* name, SubtitleFormat* format);
 // usable.  lyricsPath names the lyrics stream's file, whose own characters
 // are written where it is UTF-8 or UTF-16 ("" for none).
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner);
+                 const char* lyricsPath, TextStream* clicks, ClickOffsets offset, OwnerWindow owner);

@@ -55,5 +55,10 @@ constexpr const char* kTextIniLyricsIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier d'entrée et comme fichier de sortie.";
 constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
+// After "Zarbel.ini, section [S] : KEY=VALUE".
+constexpr const char* kTextIniOffsetRefused =
+    " n'est pas un nombre entier de -86400000 à 86400000 ; 0 est pris à sa place.";
+constexpr const char* kTextNoRateForOffsets =
+    "La cadence de la vidéo est inconnue : les décalages en millisecondes ne sont pas appliqués.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";

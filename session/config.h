@@ -9,6 +9,9 @@
 int LoadConfiguration();
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
+// Writes the press and release offsets in milliseconds to "Zarbel.ini" at
+// once, so that a value the user has just kept outlives a crash.
+void SaveTimingOffsets();
 
 // Finds the directory part (up to and including the last backslash) of the
 // program path at the start of a command line in double quotes.  Returns its
