@@ -72,6 +72,8 @@ constexpr const char* kTextLagKeep = "Garder ces retards comme décalages (appui
 constexpr const char* kTextLagKeepRelease = "relâché ";
 constexpr const char* kTextNoBursts =
     "Ce n'est pas la chanson de calibrage : il manque le fichier des salves à côté de la vidéo.";
+constexpr const char* kTextNoRateToMeasure =
+    "La cadence de la vidéo est inconnue : impossible de mesurer le temps de réaction.";
 constexpr const char* kTextTooFewTaps =
     "Trop peu de salves ont un clic pour mesurer le retard : recommencez la chanson de calibrage.";
 // The offsets dialog.

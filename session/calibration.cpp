@@ -9,6 +9,7 @@
 #include "seam/path_names.h"
 #include "session/app_state.h"
 #include "session/config.h"
+#include "timing/offsets.h"
 #include "timing/time_base.h"
 
 namespace {
@@ -75,4 +76,13 @@ void KeepMeasuredOffsets(const LagEstimate& e) {
     app.pressOffsetMs = -e.press.medianMs;
     app.releaseOffsetMs = -e.release.medianMs;
     SaveTimingOffsets();
+}
+
+bool KeepTypedOffsets(const char* pressMs, const char* releaseMs) {
+    int32_t press = 0, release = 0;
+    if (!ParseOffset(pressMs, &press) || !ParseOffset(releaseMs, &release)) return false;
+    app.pressOffsetMs = press;
+    app.releaseOffsetMs = release;
+    SaveTimingOffsets();
+    return true;
 }

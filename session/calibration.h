@@ -29,3 +29,8 @@ std::string LagReport(const LagEstimate& estimate);
 
 // The offsets that take the measured lags out, set and written to Zarbel.ini.
 void KeepMeasuredOffsets(const LagEstimate& estimate);
+
+// The offsets as typed in the dialog, read with the offsets' one parser: both
+// set and written to Zarbel.ini, or, when either is not a whole number in
+// range, neither (false).
+bool KeepTypedOffsets(const char* pressMs, const char* releaseMs);

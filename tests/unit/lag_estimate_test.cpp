@@ -163,6 +163,36 @@ TEST_F(CalibrationTest, MeasuresTheLogAndKeepsTheOffsets) {
     EXPECT_EQ(MeasureReactionLag(&e), Calibration::kNoRate);
 }
 
+// The dialog's two fields: both kept, or neither.
+TEST_F(CalibrationTest, TypedOffsetsAreBothKeptOrNeither) {
+    ASSERT_EQ(LoadConfiguration(), 0);
+    const struct {
+        const char* press;
+        const char* release;
+        bool kept;
+        int32_t pressMs, releaseMs;
+    } cases[] = {
+        {"-150", "-60", true, -150, -60},
+        {" 20 ", "0", true, 20, 0},
+        {"-150.5", "-60", false, 20, 0},
+        {"-150", "", false, 20, 0},
+        {"1e3", "5", false, 20, 0},
+        {"-86400000", "86400000", true, -86400000, 86400000},
+        {"-86400001", "0", false, -86400000, 86400000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + " / " + c.release);
+        EXPECT_EQ(KeepTypedOffsets(c.press, c.release), c.kept);
+        EXPECT_EQ(app.pressOffsetMs, c.pressMs);
+        EXPECT_EQ(app.releaseOffsetMs, c.releaseMs);
+        // What Zarbel.ini holds is what the next start reads.
+        ResetAppState();
+        ASSERT_EQ(LoadConfiguration(), 0);
+        EXPECT_EQ(app.pressOffsetMs, c.pressMs);
+        EXPECT_EQ(app.releaseOffsetMs, c.releaseMs);
+    }
+}
+
 TEST_F(CalibrationTest, RecordsReadAsClicks) {
     WriteFileBytes(folder + "r.frm", "10 20\r\n\r\n30\r\n 40  50 \r\n60 \r\n-5 7\r\n");
     TextStream* s = OpenTextStream((folder + "r.frm").c_str(), "r");
