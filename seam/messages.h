@@ -60,16 +60,16 @@ constexpr const char* kTextIniOffsetRefused =
     " n'est pas un nombre entier de -86400000 à 86400000 ; 0 est pris à sa place.";
 constexpr const char* kTextNoRateForOffsets =
     "La cadence de la vidéo est inconnue : les décalages en millisecondes ne sont pas appliqués.";
-// The calibration: its report, built as "Retard à l'appui : 150 ms (la moitié
-// des clics à ± 12 ms)" and so on, and its failures.
+// The calibration: its report, built as "Retard à l'appui : 150 ms (± 12
+// ms)" and so on (LagReport), and its failures.
 constexpr const char* kCaptionCalibration = "Calibrage";
 constexpr const char* kTextLagPress = "Retard à l'appui : ";
 constexpr const char* kTextLagRelease = "Retard au relâché : ";
-constexpr const char* kTextLagSpread = "la moitié des clics à ± ";
+constexpr const char* kTextLagSpread = "(± : la moitié des clics sont plus près du retard que cela)";
 constexpr const char* kTextLagBurstsOf = " salves comptées sur ";
-constexpr const char* kTextLagBursts = ".";
-constexpr const char* kTextLagKeep = "Garder ces retards comme décalages (appui ";
-constexpr const char* kTextLagKeepRelease = "relâché ";
+constexpr const char* kTextLagKeep = "Garder ces retards comme décalages ?";
+constexpr const char* kTextLagKeepPress = "Appui : ";
+constexpr const char* kTextLagKeepRelease = "relâché : ";
 constexpr const char* kTextNoBursts =
     "Ce n'est pas la chanson de calibrage : il manque le fichier des salves à côté de la vidéo.";
 constexpr const char* kTextNoRateToMeasure =

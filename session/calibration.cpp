@@ -63,13 +63,13 @@ Calibration MeasureReactionLag(LagEstimate* estimate) {
 }
 
 std::string LagReport(const LagEstimate& e) {
-    const std::string press = std::to_string(e.press.medianMs);
-    const std::string release = std::to_string(e.release.medianMs);
-    return std::string(kTextLagPress) + press + " ms (" + kTextLagSpread + std::to_string(e.press.spreadMs) +
-           " ms)\n" + kTextLagRelease + release + " ms (" + kTextLagSpread +
-           std::to_string(e.release.spreadMs) + " ms)\n" + std::to_string(e.matched) + kTextLagBurstsOf +
-           std::to_string(e.bursts) + kTextLagBursts + "\n\n" + kTextLagKeep + std::to_string(-e.press.medianMs) +
-           " ms, " + kTextLagKeepRelease + std::to_string(-e.release.medianMs) + " ms) ?";
+    auto figures = [](const char* what, const LagFigures& f) {
+        return what + std::to_string(f.medianMs) + " ms (± " + std::to_string(f.spreadMs) + " ms)\n";
+    };
+    return figures(kTextLagPress, e.press) + figures(kTextLagRelease, e.release) + kTextLagSpread + "\n" +
+           std::to_string(e.matched) + kTextLagBurstsOf + std::to_string(e.bursts) + ".\n\n" + kTextLagKeep +
+           "\n" + kTextLagKeepPress + std::to_string(-e.press.medianMs) + " ms, " + kTextLagKeepRelease +
+           std::to_string(-e.release.medianMs) + " ms.";
 }
 
 void KeepMeasuredOffsets(const LagEstimate& e) {

@@ -147,10 +147,10 @@ TEST_F(CalibrationTest, MeasuresTheLogAndKeepsTheOffsets) {
     ASSERT_EQ(MeasureReactionLag(&e), Calibration::kMeasured);
     EXPECT_EQ(e.press.medianMs, 160);
     EXPECT_EQ(e.release.medianMs, 40);
-    EXPECT_EQ(LagReport(e), std::string(kTextLagPress) + "160 ms (" + kTextLagSpread + "40 ms)\n" +
-                                kTextLagRelease + "40 ms (" + kTextLagSpread + "40 ms)\n20" + kTextLagBurstsOf +
-                                "20" + kTextLagBursts + "\n\n" + kTextLagKeep + "-160 ms, " + kTextLagKeepRelease +
-                                "-40 ms) ?");
+    EXPECT_EQ(LagReport(e), std::string(kTextLagPress) + "160 ms (\xB1 40 ms)\n" + kTextLagRelease +
+                                "40 ms (\xB1 40 ms)\n" + kTextLagSpread + "\n20" + kTextLagBurstsOf + "20.\n\n" +
+                                kTextLagKeep + "\n" + kTextLagKeepPress + "-160 ms, " + kTextLagKeepRelease +
+                                "-40 ms.");
     KeepMeasuredOffsets(e);
     EXPECT_EQ(app.pressOffsetMs, -160);
     EXPECT_EQ(app.releaseOffsetMs, -40);
