@@ -123,6 +123,10 @@ cp "$EXE" "$FOLDER/Zarbel.exe" || die 1 "cannot copy the program into $FOLDER"
 if [ "$LYRICS" != "$FOLDER/Zarbel.in" ]; then
   cp "$LYRICS" "$FOLDER/Zarbel.in" || die 1 "cannot copy the lyrics into $FOLDER"
 fi
+# The user's reaction-time offsets, measured by scripts/calibrate.sh.
+# shellcheck source=scripts/user-offsets.sh
+source "$ROOT/scripts/user-offsets.sh"
+give_user_offsets "$FOLDER" || die 1 "cannot write the offsets into $FOLDER/Zarbel.ini"
 
 # --- the video the pane plays ---------------------------------------------------
 

@@ -216,3 +216,68 @@ offsets_dialog_sets_and_keeps() {
   check_eq "$(timing_value release_offset_ms)" "-55" "release offset in Zarbel.ini after the close"
 }
 scenario "the offsets dialog shows Zarbel.ini's offsets, sets them on OK, refuses -1.5, keeps them" offsets_dialog_sets_and_keeps
+
+# Runs a script in the background on the suite's display and prefix, with
+# the user's configuration folder in CONFIG; its output goes to OUT and its
+# exit code to $APP_DIR/.exit, so that wait_exit and stop_app treat it as
+# the program.
+start_script() {  # CONFIG OUT SCRIPT ARGS...
+  local config=$1 out=$2
+  shift 2
+  rm -f "$APP_DIR/.exit"
+  ( XDG_CONFIG_HOME="$config" "$@" </dev/null >"$out" 2>&1; echo $? >"$APP_DIR/.exit" ) &
+  APP_PID=$!
+  APP_EXIT=""
+}
+
+# scripts/calibrate.sh: the program on the calibration song; the lags kept in
+# it go to the user's configuration folder, and scripts/time-song.sh then
+# writes them into the song folder it makes before the program starts.
+calibrate_script_gives_offsets_to_songs() {
+  local config="$E2E_WORK/config-calibrate" song
+  rm -rf "$config"
+  song=$(calibration_song 60) || return
+  new_app_dir calibrate-script
+  # The song already made: the script uses it as it is.
+  cp "$song/calibration.avi" "$song/calibration.bursts" "$song/Zarbel.in" "$APP_DIR/"
+  start_script "$config" "$E2E_WORK/calibrate.out" env ZARBEL_EXE="$ZARBEL_EXE" "$ROOT/scripts/calibrate.sh" "$APP_DIR"
+  local dialog
+  dialog=$(wait_open_dialog 30000) || { fail "calibrate.sh: the video chooser never came"; return; }
+  pick_file "$dialog" "$APP_DIR/calibration.avi"
+  MAIN=$(wait_main_window 10000) || { fail "calibrate.sh: the main window never showed"; return; }
+  PANE=$(find_pane "$MAIN")
+  start_video_clock 60 || return
+  tap_along "$APP_DIR/calibration.bursts" 60 200 20 100 20 -1 -1 5
+  sleep 0.3
+  measure_reaction_time || return
+  # The measure's own precision is the other scenario's; here it only has
+  # to be this user's and not the other one's.
+  check_within "$MEASURED_PRESS" 200 30 "press lag reported (ms)"
+  check_within "$MEASURED_RELEASE" 100 30 "release lag reported (ms)"
+  drv press "$MESSAGE_BOX" "$IDYES"
+  drv wait-gone "$MESSAGE_BOX" 3000 || fail "the calibration message stayed after Yes"
+  close_normally
+  local kept="$config/zarbel/offsets.ini"
+  check_eq "$(read_text_file "$kept" | tr '\n' ' ')" \
+    "[timing] press_offset_ms=$((-MEASURED_PRESS)) release_offset_ms=$((-MEASURED_RELEASE)) " \
+    "the offsets kept in the user's configuration folder"
+  grep -q "release_offset_ms=$((-MEASURED_RELEASE))" "$E2E_WORK/calibrate.out" ||
+    fail "calibrate.sh does not say which offsets it kept: $(cat "$E2E_WORK/calibrate.out")"
+
+  # A song folder made by time-song.sh holds them before the program starts.
+  new_app_dir song-with-offsets
+  write_text_file "$APP_DIR/paroles.txt" $'&un &deux\n'
+  cp "$(make_avi 320x240 8)" "$APP_DIR/chanson.avi"
+  start_script "$config" "$E2E_WORK/time-song.out" env ZARBEL_EXE="$ZARBEL_EXE" \
+    "$ROOT/scripts/time-song.sh" "$APP_DIR/chanson.avi" "$APP_DIR/paroles.txt" "$APP_DIR/chanson"
+  dialog=$(wait_open_dialog 30000) || { fail "time-song.sh: the video chooser never came"; return; }
+  check_eq "$(read_text_file "$APP_DIR/chanson/Zarbel.ini" | tr '\n' ' ')" \
+    "[timing] press_offset_ms=$((-MEASURED_PRESS)) release_offset_ms=$((-MEASURED_RELEASE)) " \
+    "the song folder's Zarbel.ini"
+  # The video chooser cancelled: the program says so and ends.
+  drv cancel "$dialog"
+  wait_message_box 8000 && press_message_ok "the message after the cancelled video chooser"
+  wait_exit 15
+  check_ne "$APP_EXIT" "still running" "time-song.sh after the video chooser was cancelled"
+}
+scenario "calibrate.sh keeps the measured offsets for the user; time-song.sh writes them into the song folder" calibrate_script_gives_offsets_to_songs
