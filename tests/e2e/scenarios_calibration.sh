@@ -281,3 +281,23 @@ calibrate_script_gives_offsets_to_songs() {
   check_ne "$APP_EXIT" "still running" "time-song.sh after the video chooser was cancelled"
 }
 scenario "calibrate.sh keeps the measured offsets for the user; time-song.sh writes them into the song folder" calibrate_script_gives_offsets_to_songs
+
+# Zarbel.ini's offsets go through the command line's parser: "1e3" is told
+# at start-up, key and value, and the program goes on with no offset.
+bad_ini_offset_is_told() {
+  new_app_dir bad-ini-offset
+  write_text_file "$APP_DIR/Zarbel.in" $'&un &deux\n'
+  write_text_file "$APP_DIR/Zarbel.ini" $'[export]\noffset=1e3\n'
+  start_app
+  wait_message_box 20000 || { fail "no message for offset=1e3"; return; }
+  check_message "Erreur !" \
+    "Zarbel.ini, section [export] : offset=1e3 n'est pas un nombre entier de -86400000 à 86400000 ; 0 est pris à sa place." \
+    0 "the message for offset=1e3"
+  press_message_ok "the message for offset=1e3" || return
+  local dialog
+  dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came after the message"; return; }
+  pick_file "$dialog" "$(make_avi 320x240 8)"
+  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return; }
+  close_normally
+}
+scenario "offset=1e3 in Zarbel.ini: told at start-up, key and value, and the program goes on" bad_ini_offset_is_told
