@@ -251,6 +251,18 @@ TEST(OffsetsInTheFrameFile, PressAndReleaseMoveApart) {
     EXPECT_EQ(FrameFile(kExampleClicks, 0, 0, 0), expected);
 }
 
+// Without the video's rate the milliseconds cannot be frames: the user is
+// told, and only the frame offset moves the clicks.
+TEST(OffsetsInTheFrameFile, MillisecondsWithoutARateAreToldAndLeftOut) {
+    std::string withoutRate = FrameFile(kExampleClicks, 2, -80, 40, 0);
+    // FrameFile resets the front end at its start: the messages are those of this run.
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text, kTextNoRateForOffsets);
+    EXPECT_EQ(frontEnd.messages[0].caption, kCaptionWarning);
+    EXPECT_EQ(withoutRate, FrameFile(kExampleClicks, 2, 0, 0));
+    EXPECT_TRUE(frontEnd.messages.empty());
+}
+
 // A number below 0 in the log itself is as it was: only what an offset moves
 // below the video's start stops at frame 0.
 TEST(OffsetsInTheFrameFile, OnlyWhatTheOffsetMovesBelowZeroStopsThere) {
