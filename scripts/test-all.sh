@@ -25,4 +25,6 @@ cmake --build --preset windows
 for tool in wine wineboot wineserver Xvfb xdotool import convert ffmpeg pgrep; do
   command -v "$tool" >/dev/null || { echo "test-all: FAILED: the end-to-end suite needs '$tool'" >&2; exit 1; }
 done
+# Its scenario files run in parallel groups, as many as the processors
+# unless E2E_JOBS=N says otherwise.
 bash tests/e2e/run.sh

@@ -193,13 +193,22 @@ run_file() {  # FILE RESULT
   echo "$passed $failed ${failed_names[*]}" >"$2"
 }
 
+# Ends a process and every process under it, the deepest first.
+end_tree() {  # PID
+  local child
+  for child in $(pgrep -P "$1"); do end_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+
 # One group: its display, its copy of the prefix, its Wine server up until
 # the end; then scenario files, one after the other, as long as one is left.
 run_group() {  # NUMBER
   E2E_WORK="$SUITE_WORK/group-$1"
   export E2E_WORK
   mkdir -p "$E2E_WORK"
+  FILE_PID=""
   cleanup_group() {
+    [ -z "$FILE_PID" ] || end_tree "$FILE_PID"
     WINEPREFIX="$E2E_WORK/prefix" wineserver -k >/dev/null 2>&1 || true
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -216,10 +225,15 @@ run_group() {  # NUMBER
     mkdir "$SUITE_WORK/taken-$index" 2>/dev/null || continue
     file=${KEPT[$index]}
     started=$(date +%s)
+    # In the background and waited for, so that an interruption reaches
+    # this group at once rather than after the file.
     (
       echo "=== $(basename "$file") (group $1, display $DISPLAY)"
       run_file "$file" "$SUITE_WORK/result-$index"
-    ) >"$SUITE_WORK/output-$index" 2>&1
+    ) >"$SUITE_WORK/output-$index" 2>&1 &
+    FILE_PID=$!
+    wait "$FILE_PID"
+    FILE_PID=""
     echo "$(basename "$file") $(( $(date +%s) - started ))" >"$SUITE_WORK/seconds-$index"
     # The file's output is whole only once its seconds are written.
     mv "$SUITE_WORK/output-$index" "$SUITE_WORK/done-$index"
@@ -253,7 +267,8 @@ for index in "${!KEPT[@]}"; do
   read -r p f names <"$SUITE_WORK/result-$index" 2>/dev/null || { p=0 f=1 names=$(basename "${KEPT[$index]}"); }
   passed=$((passed + p))
   failed=$((failed + f))
-  [ -n "${names:-}" ] && failed_names+=($names)
+  read -r -a names <<<"${names:-}"
+  failed_names+=("${names[@]}")
 done
 for pid in "${GROUP_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
 GROUP_PIDS=()
