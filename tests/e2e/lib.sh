@@ -154,6 +154,12 @@ crash_app() {
   wait_exit 10 || fail "the killed program is still running"
 }
 
+# What Wine said when a driver run or the program could not start, for the
+# report of a failed scenario.
+wine_start_failures() {
+  grep -hs -e 'could not load' -e 'status c0' "$E2E_WORK/driver.log" "${APP_DIR:-/nonexistent}/.wine.log" | tail -n 3
+}
+
 # Ends whatever a failed scenario left running in the group's own prefix.
 stop_app() {
   if [ -n "$APP_PID" ] && [ ! -s "$APP_DIR/.exit" ]; then
@@ -306,15 +312,16 @@ wait_handled() {  # HWND
 
 # --- the driver -----------------------------------------------------------
 
-# Runs the driver; its output comes back as UTF-8.
+# Runs the driver; its output comes back as UTF-8.  What Wine says on the
+# way goes to the group's driver.log, where a failed scenario looks for it.
 drv() {
-  wine "$DRIVER_EXE" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8
+  wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r' | iconv -f CP1252 -t UTF-8
   return "${PIPESTATUS[0]}"
 }
 
 # The driver's output as it prints it, for its UTF-8 commands (wide-text).
 drv_utf8() {
-  wine "$DRIVER_EXE" "$@" 2>/dev/null | tr -d '\r'
+  wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 

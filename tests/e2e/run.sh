@@ -163,6 +163,8 @@ run_file() {  # FILE RESULT
     if [ -n "$FILTER" ] && ! [[ "$fn" =~ $FILTER ]]; then continue; fi
     echo "--- ${SCENARIO_NAMES[$i]} ($fn)"
     started=$(date +%s)
+    # Wine's words from this scenario only.
+    : >"$E2E_WORK/driver.log"
     # A subshell per scenario: a shell error in one (an unset variable, say)
     # fails that scenario, not the suite.
     (
@@ -172,6 +174,7 @@ run_file() {  # FILE RESULT
         set +x
         if [ "$status" -ne 0 ] || [ "$CHECK_FAILURES" -gt 0 ]; then
           echo "    screen: $(shot "failed-$fn")"
+          wine_start_failures | sed 's/^/    wine: /'
         fi
         stop_app
       }
