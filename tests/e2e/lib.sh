@@ -154,10 +154,12 @@ crash_app() {
   wait_exit 10 || fail "the killed program is still running"
 }
 
-# What Wine said when a driver run or the program could not start, for the
-# report of a failed scenario.
-wine_start_failures() {
-  grep -hs -e 'could not load' -e 'status c0' "$E2E_WORK/driver.log" "${APP_DIR:-/nonexistent}/.wine.log" | tail -n 3
+# The last things Wine said in this scenario's driver runs and program (a
+# start that failed, a crash), for the report of a failed scenario; the
+# notice about the Z: drive's label comes with every start and says nothing.
+wine_complaints() {
+  cat "$E2E_WORK/driver.log" "${APP_DIR:-/nonexistent}/.wine.log" 2>/dev/null |
+    grep -v 'FS volume label and serial are not available' | tail -n 3
 }
 
 # Ends whatever a failed scenario left running in the group's own prefix.

@@ -174,7 +174,7 @@ run_file() {  # FILE RESULT
         set +x
         if [ "$status" -ne 0 ] || [ "$CHECK_FAILURES" -gt 0 ]; then
           echo "    screen: $(shot "failed-$fn")"
-          wine_start_failures | sed 's/^/    wine: /'
+          wine_complaints | sed 's/^/    wine: /'
         fi
         stop_app
       }
