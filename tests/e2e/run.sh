@@ -108,7 +108,10 @@ cleanup() {
   local pid
   for pid in "${GROUP_PIDS[@]}" $NATIVE_PID; do kill "$pid" 2>/dev/null || true; done
   for pid in "${GROUP_PIDS[@]}" $NATIVE_PID; do wait "$pid" 2>/dev/null || true; done
-  WINEPREFIX="$SUITE_WORK/prefix" wineserver -k >/dev/null 2>&1 || true
+  # No Wine server outlives its prefix, whatever ended the groups.
+  for prefix in "$SUITE_WORK/prefix" "$SUITE_WORK"/group-*/prefix; do
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  done
   if [ "${E2E_KEEP:-0}" = 1 ]; then
     echo "scratch folder kept: $SUITE_WORK"
   elif [ "${failed:-0}" -gt 0 ]; then
@@ -211,7 +214,12 @@ run_group() {  # NUMBER
   mkdir -p "$E2E_WORK"
   FILE_PID=""
   cleanup_group() {
-    [ -z "$FILE_PID" ] || end_tree "$FILE_PID"
+    # The scenario's own ending (which may start the server again) first,
+    # then the server.
+    if [ -n "$FILE_PID" ]; then
+      end_tree "$FILE_PID"
+      wait "$FILE_PID" 2>/dev/null || true
+    fi
     WINEPREFIX="$E2E_WORK/prefix" wineserver -k >/dev/null 2>&1 || true
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
