@@ -87,15 +87,24 @@ check_wide_message() {  # CAPTION TEXT WHAT
 # A segment as the strip would draw it with the wide-character functions in
 # this locale's font, drawn by the driver, trimmed to its ink.
 reference_text_picture() {  # LOCALE SEGMENT PNG
-  UNDER_LOCALE=$1 drv show-text "$2" 2500 &
-  local shower=$! png i
-  drv wait ZarbelDriverText - 2500 >/dev/null || fail "the driver's text never showed"
-  # Shown, then drawn: the screenshot once the ink is there.
-  for i in 1 2 3 4 5; do
+  UNDER_LOCALE=$1 drv show-text "$2" 15000 &
+  local shower=$! window png crop last="" end
+  window=$(drv wait ZarbelDriverText - 10000) || fail "the driver's text never showed"
+  # Shown, then drawn (a new process's first font takes its time): the
+  # screenshot once the ink is there and holds still.
+  end=$(( $(clock_us) + 10000000 ))
+  while :; do
     png=$(shot "reference-$1")
-    [ "$(dark_pixels "$png" 600 600 320 40)" -gt 0 ] && break
+    crop="${png%.png}-text.png"
+    convert "$png" -crop 320x40+600+600 +repage "$crop"
+    if [ "$(dark_pixels "$crop" 0 0 320 40)" -gt 0 ]; then
+      [ -n "$last" ] && [ "$(pixels_apart "$last" "$crop")" = 0 ] && break
+      last=$crop
+    fi
+    [ "$(clock_us)" -lt "$end" ] || { fail "the driver's text was never drawn whole"; break; }
   done
-  convert "$png" -crop 320x40+600+600 +repage -colorspace gray -trim +repage "$3"
+  convert "$crop" -colorspace gray -trim +repage "$3"
+  [ -z "$window" ] || drv close "$window"
   wait "$shower"
 }
 
