@@ -381,6 +381,11 @@ child_window() {  # PARENT ID
   drv children "$1" | awk -F'\t' -v id="$2" '$3 == id { print $1; exit }'
 }
 
+# Whether the window holds a child of that control id.
+has_child() {  # PARENT ID
+  [ -n "$(child_window "$1" "$2")" ]
+}
+
 pane_position() {  # PANE -> frame
   drv send "$1" "$MCIWNDM_GETPOSITION" 0 0
 }
@@ -462,9 +467,17 @@ open_with_video() {  # VIDEO
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
   check_eq "$(drv text "$dialog" "$CHOOSER_FILE_TYPE")" "Video for Windows" "the video chooser's file type"
   pick_file "$dialog" "$1"
+  wait_main_and_pane
+}
+
+# The main window once it shows, and its video pane once the pane's playbar
+# is there: Wine's pane adds its buttons a moment after the window shows.
+# Sets MAIN and PANE; false (after a failed check) when one does not come.
+wait_main_and_pane() {
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
   [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+  wait_until 5 has_child "$PANE" "$PLAYBAR_PLAY" || { fail "no Play button in the pane's playbar"; return 1; }
 }
 
 # The screen point, below the pane, where a user clicks on the main window,

@@ -172,11 +172,14 @@ run_file() {  # FILE RESULT
     # fails that scenario, not the suite.
     (
       CHECK_FAILURES=0
+      # A global: a shell error unwinds the functions' locals before the
+      # trap runs.
+      SCENARIO_FUNCTION=$fn
       finish() {
         local status=$?
         set +x
         if [ "$status" -ne 0 ] || [ "$CHECK_FAILURES" -gt 0 ]; then
-          echo "    screen: $(shot "failed-$fn")"
+          echo "    screen: $(shot "failed-$SCENARIO_FUNCTION")"
           wine_complaints | sed 's/^/    wine: /'
         fi
         stop_app

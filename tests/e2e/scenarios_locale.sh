@@ -17,9 +17,7 @@ pick_video() {  # VIDEO
   local dialog
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
   pick_file "$dialog" "$1"
-  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
-  PANE=$(find_pane "$MAIN")
-  [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+  wait_main_and_pane
 }
 
 # Starts the program under a locale, picks the video and waits for the main

@@ -132,8 +132,7 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
 
   # The chooser opens in the song folder: the bare name is enough.
   drv open-file "$dialog" "$base.avi"
-  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
-  PANE=$(find_pane "$MAIN")
+  wait_main_and_pane || return 1
   check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 305" "client area for the converted 320x240 video"
   click_at_two_seconds
   wait_until 3 has_lines "$song/Zarbel.frm" 1
