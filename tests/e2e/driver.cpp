@@ -408,12 +408,14 @@ int ShowText(char** arg) {
     if (window == nullptr) return 1;
     DWORD start = GetTickCount();
     DWORD duration = std::strtoul(arg[1], nullptr, 0);
-    while (GetTickCount() - start < duration) {
+    // Until the time is over or the window is closed (WM_CLOSE destroys it),
+    // so that a caller done with the picture need not wait for the rest.
+    while (IsWindow(window) && GetTickCount() - start < duration) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
         Sleep(20);
     }
-    DestroyWindow(window);
+    if (IsWindow(window)) DestroyWindow(window);
     return 0;
 }
 
@@ -477,7 +479,7 @@ const Command kCommands[] = {
     {"command", 2, "HWND ID", "post WM_COMMAND with the id, as a menu item does", PostCommand},
     {"wide-text", 1, "HWND [ID]", "the text read as wide characters, in UTF-8", WideText},
     {"set-text", 3, "HWND ID TEXT", "put the text, wide as given, in a dialog's control", SetText},
-    {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms", ShowText},
+    {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms or until closed", ShowText},
     {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
     {"frame-clock", 3, "PANE LAST MS", "each change of the position: frame and Unix time in us", FrameClock},
 };
