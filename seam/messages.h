@@ -57,3 +57,11 @@ constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";
+// The exports' translation file (one line per lyrics line) cannot be read:
+// the export goes on without it.
+constexpr const char* kTextTranslationUnreadable =
+    "Le fichier de traduction ne peut pas être lu : les sous-titres sont écrits sans traduction.";
+// A setting of Zarbel.ini's [export] section that cannot be taken; its
+// name and value follow, and the default is kept.
+constexpr const char* kTextIniExportSettingRefused =
+    "Zarbel.ini : ce réglage de [export] est refusé, sa valeur par défaut est gardée : ";

@@ -55,6 +55,23 @@ void ReadLagOffset(const char* iniPath) {
     app.lagOffset = ParseInt(value);
 }
 
+// The layout and look of the timed exports, each key as zarbel-gen's option
+// of the same name; a value that cannot be taken is told and left out.
+void ReadExportSettings(const char* iniPath) {
+    app.exportSettings = DefaultExportSettings();
+    for (size_t i = 0; ExportSettingName(i) != nullptr; ++i) {
+        const char* name = ExportSettingName(i);
+        char value[kPathSize * 2];
+        ReadIniString(kExportSection, name, "", value, sizeof value, iniPath);
+        value[sizeof value - 1] = '\0';
+        if (value[0] == '\0') continue;
+        std::string why;
+        if (SetExportSetting(&app.exportSettings, name, value, &why)) continue;
+        std::string text = std::string(kTextIniExportSettingRefused) + name + "=" + value + " (" + why + ")";
+        ShowMessage(kNoOwner, text.c_str(), kCaptionErrorBang);
+    }
+}
+
 // The length of the folder part of [begin, end) as Windows reads names: up
 // to its last part.
 size_t FolderLength(const char* begin, const char* end) {
@@ -110,6 +127,7 @@ int LoadConfiguration() {
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
     ReadLagOffset(iniPath);
+    ReadExportSettings(iniPath);
     return 0;
 }
 

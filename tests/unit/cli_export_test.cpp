@@ -40,12 +40,12 @@ TEST(CliExport, FormatsByNameAndByOption) {
         {"--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "\xEF\xBB\xBF[Script Info]\r\n"},
         {"'$Din.txt' '$Dclicks.frm' '$DSONG.SRT' --fps=25", "SONG.SRT",
          "1\r\n00:00:00,000 --> 00:00:05,400\r\nLe soleil\r\n"},
-        {"--fps 30000/1001 '$Din.txt' '$Dclicks.frm' '$Ds.Lrc'", "s.Lrc", "[00:00.00]<00:02.00>Le "},
+        {"--fps 30000/1001 '$Din.txt' '$Dclicks.frm' '$Ds.Lrc'", "s.Lrc", "[00:02.00]<00:02.00>Le "},
         {"--format srt --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.txt'", "song.txt", "1\r\n00:00:00,000"},
         {"--format frames '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "{0}{135}Le soleil\r\n"},
         {"--offset 0 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{135}Le soleil\r\n"},
         {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
-         "[00:00.00]<00:02.20>Le "},
+         "[00:02.20]<00:02.20>Le "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -62,7 +62,8 @@ TEST(CliExport, FormatsByNameAndByOption) {
     EXPECT_EQ(dash.code, 0) << dash.err;
     EXPECT_EQ(ReadFileBytes(f.dir + "-song.srt").substr(0, 3), "1\r\n");
 
-    f.Run("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    // One line at a time: the ASS of earlier versions, byte for byte.
+    f.Run("--layout single --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     std::string ass = ReadFileBytes(f.dir + "song.ass");
     EXPECT_EQ(ass.substr(ass.find("Dialogue: ")), kExampleDialogues);
     EXPECT_EQ(ass.find("PlayResX"), std::string::npos);  // --fps gives no size
@@ -111,7 +112,7 @@ TEST(CliExport, VideoGivesRateAndSize) {
                                    "-pix_fmt rgb555le " +
                                        Quote(f.dir + "song.avi"));
     ASSERT_EQ(avi.code, 0) << avi.err;
-    CommandResult r = f.Run("--video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    CommandResult r = f.Run("--layout=single --video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     EXPECT_EQ(r.code, 0) << r.err;
     std::string ass = ReadFileBytes(f.dir + "song.ass");
     EXPECT_NE(ass.find("PlayResX: 320\r\nPlayResY: 240\r\n"), std::string::npos);

@@ -24,7 +24,8 @@ std::string Export(const std::string& dir, const std::string& lyrics, const std:
                    const std::string& name) {
     WriteFileBytes(dir + "song.txt", lyrics);
     WriteFileBytes(dir + "song.frm", clicks);
-    CommandResult r = RunCommand(dir, Quote(ZARBEL_GEN) + " --fps 25 " + Quote(dir + "song.txt") + " " +
+    // One line at a time: one event per line entry.
+    CommandResult r = RunCommand(dir, Quote(ZARBEL_GEN) + " --layout single --fps 25 " + Quote(dir + "song.txt") + " " +
                                           Quote(dir + "song.frm") + " " + Quote(dir + name));
     EXPECT_EQ(r.code, 0) << r.err;
     return dir + name;

@@ -42,6 +42,9 @@ Exported ExportBytes(const std::string& lyrics, const std::string& clicks, Subti
     std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%ssong.out", dir.c_str());
     app.video = {rate, scale, 320, 240};
     app.lagOffset = offset;
+    // These cases are the ASS of one line at a time, byte for byte as it
+    // always was; the singer's layout has its own tests.
+    app.exportSettings.layout = ExportLayout::kSingle;
     Exported e;
     e.written = GenerateSubtitlesAs(kOwner, format);
     std::string bytes = ReadFileBytes(app.subtitlePath);
@@ -111,9 +114,9 @@ TEST(Export, WorkedExampleInEveryFormat) {
          "1\n00:00:00,000 --> 00:00:05,400\nLe soleil\n\n"
          "2\n00:00:07,400 --> 00:00:15,600\nbrille\nsur la mer\n\n"},
         {SubtitleFormat::kLrc,
-         "[00:00.00]<00:02.40>Le <00:02.96>so<00:03.64>leil<00:04.80>\n"
+         "[00:02.40]<00:02.40>Le <00:02.96>so<00:03.64>leil<00:04.80>\n"
          "[00:05.40]\n"
-         "[00:07.40]<00:09.40>bril<00:10.36>le<00:11.20>\n"
+         "[00:09.40]<00:09.40>bril<00:10.36>le<00:11.20>\n"
          "[00:11.80]<00:11.80>sur <00:12.20>la <00:12.84>mer<00:14.40>\n"
          "[00:15.60]\n"},
     };
@@ -156,8 +159,9 @@ const Case kCases[] = {
      "Dialogue: 0,0:00:00.00,0:00:02.80,Karaoke,,0,0,0,,{\\k40}{\\kf40}a{\\k40}\\N\\N{\\kf40}b\n", ""},
     {"an empty row: left out in SRT, where it would end the cue", "&a||&b\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,800\na\nb\n\n", ""},
-    {"an empty row: a row of its own in LRC", "&a||&b\n", "10 20\n30 40\n", SubtitleFormat::kLrc, 0,
-     "[00:00.00]<00:00.40>a<00:00.80>\n[00:00.00]\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n", ""},
+    {"an empty row: left out in LRC, where it would hide the row before", "&a||&b\n", "10 20\n30 40\n",
+     SubtitleFormat::kLrc, 0, "[00:00.40]<00:00.40>a<00:00.80>\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n",
+     ""},
     {"more marks than clicks: the entries and messages of the frame file", "&a &b\n&c &d\n&e\n",
      "10 20\n30 40\n50 60\n", SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:01,640\na b\n\n2\n00:00:01,640 --> 00:00:03,600\nc \n\n"
@@ -170,7 +174,7 @@ const Case kCases[] = {
      "Dialogue: 0,0:00:02.00,0:00:03.60,Karaoke,,0,0,0,,\n",
      "OO"},
     {"more clicks than marks", "&a\n", "10 20\n50 60\n70 80\n", SubtitleFormat::kLrc, 0,
-     "[00:00.00]<00:00.40>a<00:00.80>\n[00:01.40]\n", "U"},
+     "[00:00.40]<00:00.40>a<00:00.80>\n[00:01.40]\n", "U"},
     {"accents and oe arrive as UTF-8", "&\xE9t\xE9 &c\x9Cur \xC0 \x80\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:02,800\n\xC3\xA9t\xC3\xA9 c\xC5\x93ur \xC3\x80 \xE2\x82\xAC\n\n", ""},
@@ -181,7 +185,7 @@ const Case kCases[] = {
     {"offset -5: a time below 0 is shown as 0", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, -5,
      "[00:00.00]<00:00.00>a <00:00.28>b<00:00.60>\n[00:01.80]\n", ""},
     {"offset +5 moves every time by 5 frames", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, 5,
-     "[00:00.00]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
+     "[00:00.28]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
     {"an entry moved wholly before 0 gives no event", "&a\n&b\n", "-300 -250\n10 20\n", SubtitleFormat::kSrt,
      0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", ""},
     {"overlapping clicks: a syllable ends where the next begins", "&a &b\n", "10 40\n30 50\n",
