@@ -23,6 +23,7 @@ std::string AssColour(uint32_t rgb) {
 const char* const kSingerStyles[] = {"Karaoke", "Karaoke2", "Karaoke12"};
 
 struct Geometry {
+    bool sized;  // the video's own size
     uint32_t width;
     uint32_t height;
     int fontSize;
@@ -39,6 +40,7 @@ Geometry Measure(const VideoTiming& video, const ExportSettings& settings, const
                  size_t rowsPerSlot) {
     Geometry g;
     bool sized = video.width > 0 && video.height > 0;
+    g.sized = sized;
     g.width = sized ? video.width : kDefaultPlayResX;
     g.height = sized ? video.height : kDefaultPlayResY;
     int automatic = static_cast<int>(g.height / 14 > 8 ? g.height / 14 : 8);
@@ -81,10 +83,10 @@ std::string Header(const Geometry& g, const ExportSettings& settings) {
         "; Karaoke timed with Zarbel\n"
         "ScriptType: v4.00+\n"
         "WrapStyle: 2\n"
-        "ScaledBorderAndShadow: yes\n"
-        "PlayResX: " +
-        std::to_string(g.width) + "\nPlayResY: " + std::to_string(g.height) +
-        "\n"
+        "ScaledBorderAndShadow: yes\n";
+    // An unknown size is left to the reader, whose canvas is then 384x288.
+    if (g.sized) header += "PlayResX: " + std::to_string(g.width) + "\nPlayResY: " + std::to_string(g.height) + "\n";
+    header +=
         "\n[V4+ Styles]\n"
         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
         "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "

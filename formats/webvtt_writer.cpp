@@ -79,7 +79,10 @@ void WriteWebVtt(TextStream* out, const std::vector<SongLine>& song, const Layou
             } else {
                 for (int d = 0; d < c.dots; ++d) shown += d == 0 ? "\xE2\x97\x8F" : " \xE2\x97\x8F";
             }
-            int line = c.kind == LaidCue::kInstrumental ? -2 : LinePosition(c.row, plan.rowsPerSlot, translated) - 1;
+            // The count-in on the free line above its row's lines.
+            int slot = static_cast<int>(plan.rowsPerSlot) + (translated ? 1 : 0);
+            int line = c.kind == LaidCue::kInstrumental ? -(slot + 1)
+                                                        : LinePosition(c.row, plan.rowsPerSlot, translated) - slot;
             text += VttTime(c.start) + " --> " + VttTime(c.end) + " line:" + std::to_string(line) + "\n" + shown +
                     "\n\n";
         }
