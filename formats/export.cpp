@@ -126,7 +126,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     uint32_t codes[kLineSize];
     const bool laidOut = format == SubtitleFormat::kWebVtt || format == SubtitleFormat::kUltraStar ||
                          (format == SubtitleFormat::kAss && settings.layout == ExportLayout::kSinger);
-    TranslationReader translation;
+    TranslationReader translation = {nullptr};
     if (laidOut && !OpenTranslation(settings.translationPath, &translation))
         ShowMessage(owner, kTextTranslationUnreadable, kCaptionWarning);
     std::vector<SongLine> song;

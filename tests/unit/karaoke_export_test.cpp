@@ -228,7 +228,7 @@ TEST(Lrc, RowsThatUsedToHide) {
         {"presses that go back: word times never do", "&a &b &c\n", "10 20\n30 40\n25 28\n",
          "[00:00.40]<00:00.40>a <00:01.20>b <00:01.20>c<00:01.20>\n[00:02.32]\n"},
         {"a row starting with '[' is no time tag", "[x] &a\n", "10 20\n",
-         "[00:00.40]\xE2\x81\xA0[x] <00:00.40>a<00:00.80>\n[00:00.84]\n"},
+         "[00:00.40]\xE2\x81\xA0[x] <00:00.40>a<00:00.80>\n[00:02.00]\n"},
     };
     const ExportSettings settings = Singer();
     for (const auto& c : cases) {
@@ -282,17 +282,22 @@ TEST(Duet, TheFrameFileShowsThePrefixAsText) {
 }
 
 TEST(Translation, UnderItsLineForItsWholeDisplay) {
+    // Beside the scratch folders, which each export makes anew.
     std::string dir = ResetTestFrontEnd();
-    const std::string path = dir + "../translation.txt";
+    const std::string path = testing::TempDir() + "zarbel_translation.txt";
     WriteFileBytes(path, "\xEF\xBB\xBFThe sun\r\nShines on the <sea> & sky\r\n");
     ExportSettings settings = Singer();
     std::snprintf(settings.translationPath, sizeof settings.translationPath, "%s", path.c_str());
     Exported ass = Export(kExampleLyrics, kExampleClicks, SubtitleFormat::kAss, 0, 25, 1, &settings);
     std::vector<std::string> events = Lines(ass.output, "Dialogue: ");
     ASSERT_EQ(events.size(), 4u) << ass.output;
+    // Under the upper row's line (its bottom at 240 - 10 - 53 - 13), then
+    // at the lower row's bottom, a 24th of the picture above its edge.
+    EXPECT_EQ(events[0].substr(0, 81), "Dialogue: 0,0:00:00.40,0:00:05.80,Karaoke,,0,0,0,,{\\an2\\pos(160,151)\\fad(200,300)}");
     EXPECT_EQ(events[1], "Dialogue: 0,0:00:00.40,0:00:05.80,Translation,,0,0,0,,"
-                         "{\\an2\\pos(160,230)\\fad(200,300)}The sun");
-    EXPECT_EQ(events[3].substr(0, 60), "Dialogue: 0,0:00:07.40,0:00:15.40,Translation,,0,0,0,,{\\an2\\p");
+                         "{\\an2\\pos(160,164)\\fad(200,300)}The sun");
+    EXPECT_EQ(events[3].substr(0, 85),
+              "Dialogue: 0,0:00:07.40,0:00:15.40,Translation,,0,0,0,,{\\an2\\pos(160,230)\\fad(200,300)}");
     EXPECT_NE(events[3].find("}Shines on the <sea> & sky"), std::string::npos);
     EXPECT_NE(ass.output.find("Style: Translation,Arial,11,"), std::string::npos);
     EXPECT_EQ(ass.messages, "");
