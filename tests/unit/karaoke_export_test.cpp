@@ -293,11 +293,13 @@ TEST(Translation, UnderItsLineForItsWholeDisplay) {
     ASSERT_EQ(events.size(), 4u) << ass.output;
     // Under the upper row's line (its bottom at 240 - 10 - 53 - 13), then
     // at the lower row's bottom, a 24th of the picture above its edge.
-    EXPECT_EQ(events[0].substr(0, 81), "Dialogue: 0,0:00:00.40,0:00:05.80,Karaoke,,0,0,0,,{\\an2\\pos(160,151)\\fad(200,300)}");
+    EXPECT_EQ(events[0].rfind("Dialogue: 0,0:00:00.40,0:00:05.80,Karaoke,,0,0,0,,{\\an2\\pos(160,151)\\fad(200,300)}", 0),
+              0u);
     EXPECT_EQ(events[1], "Dialogue: 0,0:00:00.40,0:00:05.80,Translation,,0,0,0,,"
                          "{\\an2\\pos(160,164)\\fad(200,300)}The sun");
-    EXPECT_EQ(events[3].substr(0, 85),
-              "Dialogue: 0,0:00:07.40,0:00:15.40,Translation,,0,0,0,,{\\an2\\pos(160,230)\\fad(200,300)}");
+    EXPECT_EQ(events[3].rfind(
+                  "Dialogue: 0,0:00:07.40,0:00:15.40,Translation,,0,0,0,,{\\an2\\pos(160,230)\\fad(200,300)}", 0),
+              0u);
     EXPECT_NE(events[3].find("}Shines on the <sea> & sky"), std::string::npos);
     EXPECT_NE(ass.output.find("Style: Translation,Arial,11,"), std::string::npos);
     EXPECT_EQ(ass.messages, "");
