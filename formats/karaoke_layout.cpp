@@ -11,25 +11,7 @@ namespace {
 
 int64_t Units(int32_t ms, int64_t unitsPerSecond) { return ms * unitsPerSecond / 1000; }
 
-struct Prefix {
-    const char* text;
-    Singer singer;
-};
-const Prefix kPrefixes[] = {{"@12 ", Singer::kBoth}, {"@1 ", Singer::kFirst}, {"@2 ", Singer::kSecond}};
-
 }  // namespace
-
-size_t SingerPrefixLength(const char* text, size_t length, Singer* singer) {
-    for (const Prefix& p : kPrefixes) {
-        size_t n = std::char_traits<char>::length(p.text);
-        if (length >= n && std::char_traits<char>::compare(text, p.text, n) == 0) {
-            *singer = p.singer;
-            return n;
-        }
-    }
-    *singer = Singer::kFirst;
-    return 0;
-}
 
 SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t offset) {
     SongLine song;
@@ -37,20 +19,12 @@ SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t o
     song.end = line.end;
     song.timed = false;
     song.rows = 1;
-    size_t skip = SingerPrefixLength(line.text, spans.shown, &song.singer);
+    song.singer = line.singer;
     size_t syllable = 0;
     for (size_t i = 0; i < line.pieceCount; ++i) {
         const KaraokePiece& p = line.pieces[i];
         SongPiece piece{p.kind, std::string(), p.start, p.end, 0, 0};
-        const char* text = p.text;
-        size_t length = p.length;
-        // The singer's prefix is the start of the line's first text piece.
-        if (skip > 0 && p.kind == KaraokePiece::kText && text == line.text) {
-            size_t cut = std::min(skip, length);
-            text += cut;
-            length -= cut;
-        }
-        if (text != nullptr) AppendShownText(&piece.text, line, text, length);
+        if (p.text != nullptr) AppendShownText(&piece.text, line, p.text, p.length);
         if (p.kind == KaraokePiece::kRowBreak) ++song.rows;
         if (p.kind == KaraokePiece::kSyllable) {
             const SyllableSpan& span = spans.syllables[syllable++];

@@ -21,9 +21,6 @@ struct SongPiece {
     int32_t endFrame;
 };
 
-// The singers a line can be given (its colours).
-enum class Singer { kFirst, kSecond, kBoth };
-
 struct SongLine {
     int64_t start;  // the frame file's line entry, in units
     int64_t end;
@@ -37,11 +34,6 @@ struct SongLine {
     std::vector<SongPiece> pieces;
     std::string translation;  // UTF-8, "" for none
 };
-
-// The line prefix that names its singer: "@1 ", "@2 " or "@12 " (both) at
-// the very start of a lyrics line.  The frame file shows it as the text it
-// is; the exports take it off.  Its length in bytes, 0 when the line has none.
-size_t SingerPrefixLength(const char* text, size_t length, Singer* singer);
 
 // The line as the layout keeps it; spans are the line's, for its frames.
 SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t offset);

@@ -267,6 +267,15 @@ TEST(Duet, SingersColoursInEveryLaidOutFormat) {
                       "F 295 10 0 sur \nF 305 16 0 la \nF 321 39 0 mer\nE\n");
 }
 
+TEST(Duet, NoExportShowsThePrefix) {
+    for (SubtitleFormat format : {SubtitleFormat::kSrt, SubtitleFormat::kLrc, SubtitleFormat::kAss}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        Exported e = Export(kDuetLyrics, kExampleClicks, format);  // the single layout too
+        EXPECT_NE(e.output.find("bril"), std::string::npos);
+        EXPECT_EQ(e.output.find("@"), std::string::npos) << e.output;
+    }
+}
+
 TEST(Duet, TheFrameFileShowsThePrefixAsText) {
     // The frame file knows nothing of singers: "@2 " is three bytes of text,
     // as the same three bytes of any other text would be.
