@@ -90,6 +90,11 @@ TEST(CliExport, UsageErrorsNameWhatIsWrong) {
         {"--fps", "--fps needs a value"},
         {"--speed 2 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "unknown option --speed"},
         {"--fps 25 '$Din.txt' '$Dclicks.frm'", "usage: zarbel-gen"},
+        {"--video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "and ffprobe cannot read it either"},
+        {"--fps 25 --lead 2x '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --lead '2x' (seconds, like 2 or 1.5)"},
+        {"--fps 25 --layout=sideways '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --layout 'sideways' (singer or single)"},
+        {"--fps 25 --sung=red '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --sung 'red'"},
+        {"--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass' --hold", "--hold needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -129,3 +134,26 @@ TEST(CliExport, HelpShowsEveryOption) {
 }
 
 }  // namespace
+
+// Any video ffmpeg reads gives its exact rate and size through ffprobe.
+TEST(CliExport, VideoOtherThanAviThroughFfprobe) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed: no video to read";
+    Folder f;
+    CommandResult mp4 = RunCommand(f.dir,
+                                   "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                                   "testsrc=size=640x360:rate=30000/1001 -t 1 -c:v libx264 -preset ultrafast "
+                                   "-pix_fmt yuv420p " +
+                                       Quote(f.dir + "-song.mp4"));
+    ASSERT_EQ(mp4.code, 0) << mp4.err;
+    // A name that starts with '-' stays a name for ffprobe too.
+    CommandResult r = f.Run("--layout single --video '$D-song.mp4' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string ass = ReadFileBytes(f.dir + "song.ass");
+    EXPECT_NE(ass.find("PlayResX: 640\r\nPlayResY: 360\r\n"), std::string::npos) << ass;
+    // Frame 60 at 30000/1001 is 2.002 s: the first \\kf after {\\k200}.
+    EXPECT_NE(ass.find("{\\k200}{\\kf47}Le "), std::string::npos) << ass;
+    CommandResult vtt = f.Run("--video '$D-song.mp4' '$Din.txt' '$Dclicks.frm' '$Dsong.vtt'");
+    EXPECT_EQ(vtt.code, 0) << vtt.err;
+    EXPECT_NE(ReadFileBytes(f.dir + "song.vtt").find("<00:00:02.002>"), std::string::npos);
+}
