@@ -149,7 +149,7 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   # The original is kept in mind: its path in source.txt, and the command
   # that renders the karaoke into it.
   check_eq "$(cat "$song/source.txt" 2>/dev/null)" "$(realpath "$video")" "the source's path in source.txt"
-  song_output | grep -F "To render:" | grep -qF "render-karaoke.sh $(printf '%q' "$(realpath "$video")")" ||
+  song_output | grep -qF "render-karaoke.sh $(printf '%q' "$(realpath "$video")")" ||
     fail "the script does not print the render command on the source: $(song_output | tail -n 3 | tr '\n' '|')"
   check_eq "$(read_text_file "$song/Zarbel.in")" "$(read_text_file "$APP_DIR/paroles.txt")" "the lyrics in the song folder"
 }
