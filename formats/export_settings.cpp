@@ -92,7 +92,7 @@ const Setting kSettings[] = {
     {"fade-in", Kind::kSeconds, "seconds, like 0.2"},
     {"fade-out", Kind::kSeconds, "seconds, like 0.3"},
     {"font", Kind::kFont, "a font name of at most 63 bytes"},
-    {"size", Kind::kFontSize, "a font size in pixels from 4 to 1000"},
+    {"size", Kind::kFontSize, "a font size in pixels from 4 to 1000, or 0"},
     {"outline", Kind::kOutline, "an outline width in pixels from 0 to 100"},
     {"outline-colour", Kind::kColour, "a colour like #000000"},
     {"sung", Kind::kColour, "a colour like #FF0000"},
@@ -141,6 +141,11 @@ bool Apply(ExportSettings* s, const Setting& setting, const char* value) {
     case Kind::kSeconds:
         return ParseSeconds(value, SecondsField(s, setting.name));
     case Kind::kFontSize:
+        // 0 is the size made from the picture's height, as by default.
+        if (std::strcmp(value, "0") == 0) {
+            s->fontSize = 0;
+            return true;
+        }
         return ParseWhole(value, 4, 1000, &s->fontSize);
     case Kind::kOutline:
         return ParseWhole(value, 0, 100, &s->outline);

@@ -158,7 +158,7 @@ TEST(ExportSettings, ValuesTakenAndRefused) {
         {"lead", "0.1255", false},   {"lead", "-1", false},       {"lead", "61", false},
         {"lead", "1e3", false},      {"lead", ".", false},        {"lead", "2s", false},
         {"hold", "60", true},        {"hold", "99999999999", false},
-        {"size", "24", true},        {"size", "3", false},        {"size", "1001", false},
+        {"size", "24", true},        {"size", "0", true},         {"size", "3", false},        {"size", "1001", false},
         {"outline", "0", true},      {"outline", "101", false},
         {"sung", "#00FF00", true},   {"sung", "00ff00", true},    {"sung", "#0F0", false},
         {"sung", "#GG0000", false},  {"font", "DejaVu Sans", true}, {"font", "a,b", false},
