@@ -135,3 +135,21 @@ TEST(ExportReaders, LibassShowsTheNextLineWaiting) {
     EXPECT_GT(lowerLate.white, 0);   // waiting on the free row
     EXPECT_EQ(lowerLate.red, 0);
 }
+
+// ffmpeg's LRC reader: every row an event from its first syllable, the
+// clearing rows as empty ones, and a row that starts with '[' read as text.
+TEST(ExportReaders, FfmpegReadsTheLrc) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed: the reader check is skipped";
+    std::string dir = ResetTestFrontEnd();
+    std::string lrc = Export(dir, "&a &b|[refrain] &c\r\n", "25 30\r\n35 40\r\n50 60\r\n", "song.lrc",
+                             "--fps 25");
+    CommandResult ff = RunCommand(dir, "ffmpeg -nostdin -hide_banner -loglevel warning -y -i " + Quote(lrc) +
+                                           " " + Quote(dir + "read.srt"));
+    EXPECT_EQ(ff.code, 0) << ff.err;
+    EXPECT_EQ(ff.err, "");
+    std::string srt = ReadFileBytes(dir + "read.srt");
+    // The first row from 1 s (frame 25), the second from 2 s (frame 50).
+    EXPECT_NE(srt.find("00:00:01,000 --> 00:00:02,000"), std::string::npos) << srt;
+    EXPECT_NE(srt.find("[refrain] "), std::string::npos) << srt;
+    EXPECT_EQ(Count(srt, " --> "), 3u) << srt;  // two rows and the clearing one
+}
