@@ -203,8 +203,10 @@ bool ProbeVideo(const char* path, VideoTiming* video, std::string* why) {
 #endif
     if (status != 0 && output.empty()) {
         // The shell's 127: no such command.
-        *why = (status == 127 || status == 127 * 256) ? "ffprobe, which reads other videos, is not installed"
-                                                      : "ffprobe cannot read it either";
+        // cmd.exe says nothing that tells a missing ffprobe from a failing one.
+        *why = (status == 127 || status == 127 * 256)
+                   ? "ffprobe, which reads other videos, is not installed"
+                   : "ffprobe cannot read it either (or is not on the PATH)";
         return false;
     }
     if (!ParseProbeOutput(output, video, why)) return false;
