@@ -140,7 +140,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
         std::string translated = laidOut ? NextTranslation(&translation) : std::string();
         if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
         if (laidOut) {
-            song.push_back(MakeSongLine(line, spans, offset));
+            song.push_back(MakeSongLine(line, spans));
             song.back().translation = translated;
             continue;
         }

@@ -13,7 +13,7 @@ int64_t Units(int32_t ms, int64_t unitsPerSecond) { return ms * unitsPerSecond /
 
 }  // namespace
 
-SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t offset) {
+SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans) {
     SongLine song;
     song.start = line.start;
     song.end = line.end;
@@ -27,11 +27,11 @@ SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t o
         if (p.text != nullptr) AppendShownText(&piece.text, line, p.text, p.length);
         if (p.kind == KaraokePiece::kRowBreak) ++song.rows;
         if (p.kind == KaraokePiece::kSyllable) {
+            // The spans hold the offset already; a frame below 0 is at 0, as
+            // its time is.
             const SyllableSpan& span = spans.syllables[syllable++];
-            int64_t start = static_cast<int64_t>(span.start) + offset;
-            int64_t end = static_cast<int64_t>(span.end) + offset;
-            piece.startFrame = static_cast<int32_t>(std::max<int64_t>(0, start));
-            piece.endFrame = static_cast<int32_t>(std::max<int64_t>(0, end));
+            piece.startFrame = std::max<int32_t>(0, span.start);
+            piece.endFrame = std::max<int32_t>(0, span.end);
             if (!song.timed) song.first = p.start;
             song.last = p.end;
             song.timed = true;

@@ -36,7 +36,7 @@ struct SongLine {
 };
 
 // The line as the layout keeps it; spans are the line's, for its frames.
-SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans, int32_t offset);
+SongLine MakeSongLine(const KaraokeLine& line, const LineSpans& spans);
 
 struct LaidLine {
     int row;  // 0 the upper row, 1 the lower one

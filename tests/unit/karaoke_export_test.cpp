@@ -342,3 +342,17 @@ TEST(FormatByName, NewFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// The offset moves every press and release once, in the beats as in the
+// frame file; a press moved below 0 is at beat 0.
+TEST(UltraStar, OffsetMovesTheBeatsOnce) {
+    const ExportSettings settings = Singer();
+    Exported later = Export("&a &b\n", "10 20\n30 40\n", SubtitleFormat::kUltraStar, 5, 25, 1, &settings);
+    EXPECT_NE(later.bytes.find("F 15 10 0 a \nF 35 10 0 b\n"), std::string::npos) << later.bytes;
+    Exported earlier = Export("&a &b\n", "10 20\n30 40\n", SubtitleFormat::kUltraStar, -15, 25, 1, &settings);
+    EXPECT_NE(earlier.bytes.find("F 0 5 0 a \nF 15 10 0 b\n"), std::string::npos) << earlier.bytes;
+}
+
+}  // namespace
