@@ -10,10 +10,12 @@
 #include "cli/console.h"
 #include "session/app_state.h"
 #include "media/avi_header.h"
+#include "files/replacement_file.h"
 #include "seam/file_system.h"
 #include "seam/front_end.h"
 #include "session/lyrics.h"
 #include "session/working_files.h"
+#include "timing/offsets.h"
 #include "timing/time_base.h"
 #include "session/generator.h"
 #include "session/video_probe.h"
@@ -27,12 +29,9 @@ constexpr int kRun = -1;            // ParseArguments: go on
 
 constexpr const char* kUsage =
     "usage: zarbel-gen [--format frames|ass|srt|lrc|vtt|ultrastar] [--fps RATE | --video FILE]\n"
+    "                  [--press-offset-ms MS] [--release-offset-ms MS]\n"
     "                  [--offset N] [--layout singer|single] [--SETTING VALUE ...]\n"
     "                  LYRICS CLICKLOG OUTPUT";
-
-// Choice: an offset beyond a day of video at 1000 frames per second is
-// taken for a typing error.
-constexpr long kMaxOffset = 86400L * 1000;
 
 void PrintHelp() {
     std::string help = std::string(kUsage) + "\n" +
@@ -51,8 +50,15 @@ void PrintHelp() {
                        "                AVI by its header, any other video ffmpeg reads by ffprobe.\n"
                        "                Every format but frames needs one of --fps and --video.\n"
                        "  --offset N    add N frames (negative: earlier) to every press and release\n"
-                       "                of the click log, in every format; a time below zero is\n"
-                       "                shown as zero.  Default 0.\n"
+                       "                of the click log, in every format.  Default 0.\n"
+                       "  --press-offset-ms MS, --release-offset-ms MS\n"
+                       "                add MS milliseconds (negative: earlier) to every press, or\n"
+                       "                every release, on top of --offset: your own reaction lags\n"
+                       "                taken out.  Turned into the nearest frame at the video's\n"
+                       "                rate (halves away from zero), so they need --fps or --video.\n"
+                       "                Default 0.  Offsets are whole numbers from -86400000 to\n"
+                       "                86400000; a click they move below frame 0 is at frame 0,\n"
+                       "                in every format, the frame-numbered file too.\n"
                        "\n"
                        "The layout of ass, vtt and ultrastar (also Zarbel.ini's [export] keys):\n"
                        "  --layout L          singer (default): two rows in turn, each line shown\n"
@@ -87,6 +93,8 @@ struct Options {
     const char* fps = nullptr;
     const char* video = nullptr;
     const char* offset = nullptr;
+    const char* pressOffsetMs = nullptr;
+    const char* releaseOffsetMs = nullptr;
     // The export settings given, by name, in order.
     std::vector<std::pair<std::string, const char*>> settings;
 };
@@ -104,8 +112,9 @@ bool IsSettingOption(const char* arg, std::string* name, const char** value) {
     return false;
 }
 
+// what: UTF-8, its names from ShownName.
 int UsageError(const std::string& what) {
-    PrintError(("zarbel-gen: " + what).c_str());
+    WriteConsoleText(stderr, "zarbel-gen: " + what + "\n");
     PrintError("Try 'zarbel-gen --help' for more information.");
     return kExitUsage;
 }
@@ -119,7 +128,9 @@ int ParseArguments(int argc, char** argv, Options* options) {
     } valued[] = {{"--format", &options->format},
                   {"--fps", &options->fps},
                   {"--video", &options->video},
-                  {"--offset", &options->offset}};
+                  {"--offset", &options->offset},
+                  {"--press-offset-ms", &options->pressOffsetMs},
+                  {"--release-offset-ms", &options->releaseOffsetMs}};
     int fileCount = 0;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
@@ -161,7 +172,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
             options->settings.push_back({setting, value != nullptr ? value : argv[++i]});
             known = true;
         }
-        if (!known) return UsageError(std::string("unknown option ") + arg);
+        if (!known) return UsageError(std::string("unknown option ") + ShownName(arg));
     }
     if (fileCount != 3) {
         PrintError(kUsage);
@@ -218,11 +229,16 @@ bool ProbeVideo(const char* path, VideoTiming* video, std::string* why) {
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
-        return UsageError(std::string("unknown format '") + options.format +
+        return UsageError(std::string("unknown format '") + ShownName(options.format) +
                           "' (frames, ass, srt, lrc, vtt or ultrastar)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
-        return UsageError(std::string("bad frame rate '") + options.fps + "' (like 25, 29.97 or 30000/1001)");
+        return UsageError(std::string("bad frame rate '") + ShownName(options.fps) +
+                          "' (like 25, 29.97 or 30000/1001)");
     if (options.video != nullptr) {
+        // A pipe or a device would tie the reading up for ever.
+        if (KindOfFile(options.video) == FileKind::kOther)
+            return UsageError(std::string("the video '") + ShownName(options.video) +
+                              "' is not a regular file");
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
         std::string why;
@@ -236,23 +252,30 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         } else {
             why = AviStatusText(status);
         }
-        if (!why.empty()) return UsageError(std::string("the video '") + options.video + "' " + why);
+        if (!why.empty()) return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
     }
     for (const auto& setting : options.settings) {
         std::string why;
         if (!SetExportSetting(&app.exportSettings, setting.first.c_str(), setting.second, &why))
-            return UsageError("bad --" + setting.first + " '" + setting.second + "' (" + why + ")");
+            return UsageError("bad --" + setting.first + " '" + ShownName(setting.second) + "' (" + why + ")");
     }
-    if (options.offset != nullptr) {
-        char* end = nullptr;
-        errno = 0;
-        long offset = std::strtol(options.offset, &end, 10);
-        if (end == options.offset || *end != '\0' || errno != 0 || offset > kMaxOffset ||
-            offset < -kMaxOffset)
-            return UsageError(std::string("bad offset '") + options.offset +
-                              "' (a whole number of frames, like -5 or 12)");
-        app.lagOffset = static_cast<int32_t>(offset);
+    // The one parser of offsets, Zarbel.ini's too.
+    const struct {
+        const char* text;
+        int32_t* value;
+        const char* what;
+    } offsets[] = {
+        {options.offset, &app.lagOffset, "bad offset '%s' (a whole number of frames, like -5 or 12)"},
+        {options.pressOffsetMs, &app.pressOffsetMs, "bad press offset '%s' (whole milliseconds, like -150)"},
+        {options.releaseOffsetMs, &app.releaseOffsetMs, "bad release offset '%s' (whole milliseconds, like -60)"},
+    };
+    for (const auto& o : offsets) {
+        if (o.text == nullptr || ParseOffset(o.text, o.value)) continue;
+        std::string what = o.what;
+        return UsageError(what.replace(what.find("%s"), 2, ShownName(o.text)));
     }
+    if ((app.pressOffsetMs != 0 || app.releaseOffsetMs != 0) && !IsUsableRate(app.video))
+        return UsageError("offsets in milliseconds need the video's frame rate: give --fps or --video");
     if (*format != SubtitleFormat::kFrames && !IsUsableRate(app.video))
         return UsageError("ass, srt, lrc, vtt and ultrastar need the video's frame rate: give --fps or --video");
     return kRun;
@@ -279,8 +302,9 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
-            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + arguments[j].path +
-                               "' is the same file as " + arguments[i].name + " '" + arguments[i].path + "'";
+            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
+                               ShownName(arguments[j].path) + "' is the same file as " + arguments[i].name +
+                               " '" + ShownName(arguments[i].path) + "'";
             WriteConsoleText(stderr, text + "\n");
             return false;
         }
@@ -290,9 +314,10 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
 
 // Opens an input for reading into its AppState field; false after a message
 // that names the file.
-bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyrics) {
-    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them.
-    *stream = lyrics ? OpenLyricsFile(path) : OpenTextStream(path, "r");
+bool OpenInput(const char* what, const char* path, TextStream** stream) {
+    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them; so may a
+    // click log that an editor saved again (only read here, never added to).
+    *stream = OpenLyricsFile(path);
     if (*stream != nullptr) return true;
     PrintFileError((std::string("zarbel-gen: cannot read the ") + what).c_str(), path);
     return false;
@@ -305,7 +330,7 @@ int main(int argc, char** argv) {
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
         WriteConsoleText(stderr, "zarbel-gen: '" + refused +
-                              "' holds a character that cp1252, the program's text, cannot\n");
+                                     "' holds a character that cp1252, the program's text, cannot hold\n");
         return kExitUsage;
     }
     Options options;
@@ -324,7 +349,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::memcpy(app.subtitlePath, output, std::strlen(output) + 1);
-    // The exports read the lyrics' own characters from it, as the program does.
+    // The clash checks compare with it, as the program does; a longer path is
+    // still told apart through the open stream.
     if (std::strlen(lyricsPath) < sizeof app.lyricsPath)
         std::memcpy(app.lyricsPath, lyricsPath, std::strlen(lyricsPath) + 1);
     const Argument arguments[3] = {{"LYRICS", lyricsPath}, {"CLICKLOG", clicksPath}, {"OUTPUT", output}};
@@ -334,15 +360,19 @@ int main(int argc, char** argv) {
     }
     // The video is read, never written: OUTPUT on it would lose it.
     if (options.video != nullptr && SameFile(options.video, output))
-        return UsageError(std::string("OUTPUT '") + output + "' is the video '" + options.video + "'");
+        return UsageError(std::string("OUTPUT '") + ShownName(output) + "' is the video '" +
+                          ShownName(options.video) + "'");
 
     int code = kExitUsage;
-    if (OpenInput("lyrics file", lyricsPath, &app.lyrics, true) &&
-        OpenInput("click log", clicksPath, &app.clickLog, false)) {
+    if (OpenInput("lyrics file", lyricsPath, &app.lyrics) &&
+        OpenInput("click log", clicksPath, &app.clickLog)) {
         if (GenerateSubtitlesAs(kNoOwner, format)) {
             code = kExitWritten;
         } else {
-            PrintFileError("zarbel-gen: cannot write", output);
+            // Which of the write's failures it was, when it came that far.
+            std::string why = WriteFailureText(LastWriteFailure());
+            WriteConsoleText(stderr, "zarbel-gen: cannot write '" + ShownName(output) + "'" +
+                                         (why.empty() ? "" : ": " + why) + "\n");
             code = kExitUnwritable;
         }
     }

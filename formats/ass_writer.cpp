@@ -123,10 +123,8 @@ void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
     std::vector<AssPiece> pieces;
     for (size_t i = 0; i < line.pieceCount; ++i) {
         const KaraokePiece& piece = line.pieces[i];
-        std::string shown;
-        AppendShownText(&shown, line, piece.text, piece.length);
         AssPiece ass{piece.kind, std::string(), piece.start, piece.end};
-        AppendAssEscaped(&ass.text, shown);
+        if (piece.text != nullptr) AppendMarkupFreeText(&ass.text, line, piece.text, piece.length, false);
         pieces.push_back(ass);
     }
     text += AssKaraokeText(pieces, line.start, line.end);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "timing/spans.h"
 #include "timing/video_timing.h"
 #include "formats/export_settings.h"
 #include "seam/front_end.h"
+#include "seam/path_names.h"
 #include "text/text_stream.h"
 
 enum class SubtitleFormat { kFrames, kAss, kSrt, kLrc, kWebVtt, kUltraStar };
@@ -15,14 +18,20 @@ enum class SubtitleFormat { kFrames, kAss, kSrt, kLrc, kWebVtt, kUltraStar };
 // ".ultrastar.txt" for UltraStar (a plain ".txt" stays what it always was);
 // any other name is the frame-numbered file.
 SubtitleFormat FormatOfPath(const char* path);
-// "frames", "ass", "srt", "lrc", "vtt" or "ultrastar"; false for any other name.
+// The same for names as the style writes them (FormatOfPath: the platform's).
+SubtitleFormat FormatOfPathIn(const char* path, PathStyle style);
+// "frames", "ass", "srt", "lrc", "vtt" or "ultrastar" in any case; false for
+// any other name.
 bool ParseFormatName(const char* name, SubtitleFormat* format);
 
 // Writes the export from the lyrics and the click log, both at their starts,
 // read once; the mismatch messages are the line pass's.  video's rate must be
-// usable.  lyricsPath names the lyrics stream's file, whose own characters
-// are written where it is UTF-8 or UTF-16 ("" for none).  The settings lay
-// out the ASS, WebVTT and UltraStar exports, and name the song.
+// usable.  The lyrics' own characters are written as the stream read them,
+// also those cp1252 cannot hold.  The settings lay out the ASS, WebVTT and
+// UltraStar exports and name the song; songName is its title when they
+// give none.
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner,
-                 const ExportSettings& settings = DefaultExportSettings());
+                 TextStream* clicks, ClickOffsets offset, OwnerWindow owner,
+                 const ExportSettings& settings = DefaultExportSettings(), const char* songName = "");
+// The lyrics file's name without its folder and last extension, as UTF-8.
+std::string SongNameOf(const char* lyricsPath);

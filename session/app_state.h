@@ -46,6 +46,8 @@ struct AppState {
     // The user was told that the disk refused a record; not again until a
     // record goes in whole.
     bool refusedRecordTold;
+    // The log ends with a press this program wrote, its release not yet.
+    bool pressOpen;
     // A close asked for while a generation runs; done once it is over.
     bool shutDownPending;
 
@@ -59,6 +61,10 @@ struct AppState {
     // How the timed exports lay out the song, from Zarbel.ini's [export]
     // section or zarbel-gen's options.
     ExportSettings exportSettings;
+    // The user's own reaction lags taken out, in milliseconds added to every
+    // press and every release (negative: earlier), on top of lagOffset.
+    int32_t pressOffsetMs;
+    int32_t releaseOffsetMs;
 };
 
 extern AppState app;

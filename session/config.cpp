@@ -8,6 +8,7 @@
 #include "session/app_state.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
+#include "timing/offsets.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ constexpr const char* kClickLogSection = "frames";
 // is never written back; the profile functions leave the key as it was.
 constexpr const char* kExportSection = "export";
 constexpr const char* kOffsetKey = "offset";
+// The reaction lags taken out, in milliseconds: written by the offsets dialog
+// and the calibration when the user keeps them.
+constexpr const char* kTimingSection = "timing";
+constexpr const char* kPressOffsetKey = "press_offset_ms";
+constexpr const char* kReleaseOffsetKey = "release_offset_ms";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -46,13 +52,20 @@ void ReadPath(const char* section, const char* defaultName, char* dest, const ch
     }
 }
 
-// Read as the profile functions read a number: a missing key or no digits
-// give 0.
-void ReadLagOffset(const char* iniPath) {
-    char value[32];
-    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+// An offset read with the command line's own parser.  Choice: a missing key
+// or an empty value is no offset; anything else that is not a whole number in
+// range is told (key and value) and taken as 0, never as a part of it.
+int32_t ReadOffset(const char* section, const char* key, const char* iniPath) {
+    char value[64];
+    bool exact = ReadIniString(section, key, "", value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
-    app.lagOffset = ParseInt(value);
+    int32_t offset = 0;
+    if (exact && value[0] == '\0') return 0;
+    if (exact && ParseOffset(value, &offset)) return offset;
+    const std::string text = std::string("Zarbel.ini, section [") + section + "] : " + key + "=" +
+                             (exact ? value : "?") + kTextIniOffsetRefused;
+    ShowMessage(kNoOwner, text.c_str(), kCaptionErrorBang);
+    return 0;
 }
 
 // The layout and look of the timed exports, each key as zarbel-gen's option
@@ -72,34 +85,34 @@ void ReadExportSettings(const char* iniPath) {
     }
 }
 
-// The length of the folder part of [begin, end) as Windows reads names: up
-// to its last part.
-size_t FolderLength(const char* begin, const char* end) {
+// The length of the folder part of [begin, end) as the platform reads names:
+// up to its last part.
+size_t FolderLength(const char* begin, const char* end, PathStyle style) {
     const std::string name(begin, end);
-    return static_cast<size_t>(LastPart(name.c_str(), PathStyle::kWindows) - name.c_str());
+    return static_cast<size_t>(LastPart(name.c_str(), style) - name.c_str());
 }
 
 }  // namespace
 
-size_t FindProgramDirectory(const char* commandLine, const char** start) {
+size_t FindProgramDirectory(const char* commandLine, const char** start, PathStyle style) {
     if (commandLine == nullptr || commandLine[0] != '"') return 0;
     const char* path = commandLine + 1;
     const char* close = std::strchr(path, '"');
     if (close == nullptr) return 0;
     *start = path;
-    return FolderLength(path, close);
+    return FolderLength(path, close, style);
 }
 
-int LoadConfiguration() {
+int LoadConfiguration(PathStyle style) {
     const char* start = nullptr;
-    size_t length = FindProgramDirectory(ProcessCommandLine(), &start);
+    size_t length = FindProgramDirectory(ProcessCommandLine(), &start, style);
     char modulePath[kPathSize * 2];
     if (length == 0) {
         // No program path in double quotes: ask the system for it instead.
         if (ProgramFilePath(modulePath, sizeof modulePath)) {
             modulePath[sizeof modulePath - 1] = '\0';
             start = modulePath;
-            length = FolderLength(modulePath, modulePath + std::strlen(modulePath));
+            length = FolderLength(modulePath, modulePath + std::strlen(modulePath), style);
         }
         if (length == 0) {
             ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);
@@ -126,7 +139,9 @@ int LoadConfiguration() {
     ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
-    ReadLagOffset(iniPath);
+    app.lagOffset = ReadOffset(kExportSection, kOffsetKey, iniPath);
+    app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
+    app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
     ReadExportSettings(iniPath);
     return 0;
 }
@@ -136,4 +151,13 @@ void SaveConfiguration() {
     WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
     WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
     WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+}
+
+void SaveTimingOffsets() {
+    const char* iniPath = PathInProgramDirectory(kIniName);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.pressOffsetMs));
+    WriteIniString(kTimingSection, kPressOffsetKey, value, iniPath);
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.releaseOffsetMs));
+    WriteIniString(kTimingSection, kReleaseOffsetKey, value, iniPath);
 }

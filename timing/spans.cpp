@@ -43,8 +43,14 @@ int32_t ToFrame(int64_t value) {
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The offset is added before any rule; without one the number is as read.
-inline int32_t Shifted(const SpanReader* r, int32_t frame) {
-    return r->offset == 0 ? frame : ToFrame(static_cast<int64_t>(frame) + r->offset);
+// Choice: a frame that an offset moves from 0 or later to below 0 is frame 0,
+// the video's first, in the frame file as in the timed exports: a frame
+// before the video cannot be shown.  A number below 0 in the log itself is
+// moved as it is.
+inline int32_t Shifted(int32_t offset, int32_t frame) {
+    if (offset == 0) return frame;
+    int32_t moved = ToFrame(static_cast<int64_t>(frame) + offset);
+    return frame >= 0 && moved < 0 ? 0 : moved;
 }
 
 // A click record's press, the number at its start, and its release: its
@@ -75,8 +81,8 @@ void ParseClick(SpanReader* r) {
         release = ParseIntEnd(token, &p);
         --p;  // the byte after the number is looked at next
     }
-    r->press = Shifted(r, press);
-    r->release = Shifted(r, release);
+    r->press = Shifted(r->offset.press, press);
+    r->release = Shifted(r->offset.release, release);
     r->parsed = true;
 }
 
@@ -137,16 +143,23 @@ void EndCheck(SpanReader* r) {
 
 }  // namespace
 
-void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset) {
+void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, ClickOffsets offset) {
     r->lyrics = lyrics;
     r->clicks = clicks;
     r->kinds = kinds;
     r->mismatch = SpanMismatch::kNone;
     r->offset = offset;
     r->finished = false;
+    r->keepCharacters = false;
+    r->timeLastLine = false;
     std::memcpy(r->record, kStandInRecord, sizeof kStandInRecord);
     r->parsed = false;
     ReadClick(r);
+    // A click log saved again by an editor may start with UTF-8's byte-order
+    // mark: it is no part of the first press.
+    constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (std::strncmp(r->record, kUtf8Mark, 3) == 0)
+        std::memmove(r->record, r->record + 3, std::strlen(r->record) - 2);
     r->lineStart = ToFrame(static_cast<int64_t>(Press(r)) - kFirstLead);
     if (r->lineStart < 0) r->lineStart = 0;
     r->lineEnd = kEndBeforeFirstLine;
@@ -157,9 +170,11 @@ bool NextLineSpans(SpanReader* r, LineSpans* line) {
     if (r->finished) return false;
     const bool lines = r->kinds != SpanKinds::kSyllables;
     const bool syllables = r->kinds != SpanKinds::kLines;
-    bool read = ReadLine(r->lyrics, line->text, static_cast<int>(kLineSize));
+    bool read = ReadLineCharacters(r->lyrics, line->text, r->keepCharacters ? line->codes : nullptr,
+                                   static_cast<int>(kLineSize));
     // Tested right after the read: a last line without LF is not processed.
-    if (!read || AtEndOfFile(r->lyrics)) {
+    // Timed, it is the last: the next read finds nothing and ends the reading.
+    if (!read || (AtEndOfFile(r->lyrics) && !r->timeLastLine)) {
         r->finished = true;
         if (lines) EndCheck(r);
         return false;

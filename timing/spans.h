@@ -35,6 +35,19 @@ struct LineSpans {
     // before shown, since the line stops where the clicks ran out.
     size_t syllableCount;
     SyllableSpan syllables[kLineSize];
+    // When the reader keeps characters: the character each byte of text
+    // stands for, as the lyrics stream read it (text/text_stream.h).
+    uint32_t codes[kLineSize];
+};
+
+// Frames added to every press and to every release read, before any rule.
+// One number moves both alike (the frame offset); the reaction lags of press
+// and release differ, so each may have its own.
+struct ClickOffsets {
+    int32_t press;
+    int32_t release;
+    ClickOffsets(int32_t both = 0) : press(both), release(both) {}  // NOLINT: a frame count is both
+    ClickOffsets(int32_t pressFrames, int32_t releaseFrames) : press(pressFrames), release(releaseFrames) {}
 };
 
 // What the line pass found wrong with the number of clicks, for the caller
@@ -49,8 +62,14 @@ struct SpanReader {
     SpanKinds kinds;
     // Set by each NextLineSpans call, kNone when that call found nothing wrong.
     SpanMismatch mismatch;
-    int32_t offset;  // frames added to every press and release read
+    ClickOffsets offset;
     bool finished;
+    // Off after StartSpans.  keepCharacters: each line's codes are filled.
+    // timeLastLine: a last line without a line break is timed like the
+    // others (the frame file leaves it out, but a reader of a timed export
+    // would lose the words the user sang).
+    bool keepCharacters;
+    bool timeLastLine;
     // The current click, kept as its record; its numbers are read from it
     // only where they count.
     char record[kRecordSize];
@@ -63,8 +82,9 @@ struct SpanReader {
 };
 
 // Reads the first click record (both streams are expected at their starts).
-void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset);
+void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds,
+                ClickOffsets offset);
 // Reads and times the next lyrics line.  False at the end of the lyrics (a
-// last line without a line break is not timed), after the line pass's end
+// last line without a line break is not timed unless timeLastLine), after the line pass's end
 // check when the reading includes the lines.
 bool NextLineSpans(SpanReader* reader, LineSpans* line);
