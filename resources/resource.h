@@ -10,6 +10,7 @@
 #define IDM_CLICKLOG_FILE 40007
 #define IDM_GENERATE      40008
 #define IDM_GENERATE_FROM 40009
+#define IDM_SOUND_PANEL   40010
 
 // Dialog templates.
 #define IDD_ABOUT     102

@@ -57,3 +57,8 @@ constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";
+
+// The sound panel's one line when it has no picture to show.
+constexpr const char* kTextSoundReading = "Lecture du son...";
+constexpr const char* kTextNoSoundPicture =
+    "Pas d'image du son de cette vidéo : seul un son PCM (8 ou 16 bits, mono ou stéréo) se lit.";

@@ -55,6 +55,9 @@ struct AppState {
     // frames added to every press and release that the generator reads.
     VideoTiming video;
     int32_t lagOffset;
+
+    // The sound panel under the strip shows (Zarbel.ini [sound] panel).
+    bool soundPanel;
 };
 
 extern AppState app;

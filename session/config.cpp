@@ -26,6 +26,8 @@ constexpr const char* kClickLogSection = "frames";
 // is never written back; the profile functions leave the key as it was.
 constexpr const char* kExportSection = "export";
 constexpr const char* kOffsetKey = "offset";
+constexpr const char* kSoundSection = "sound";
+constexpr const char* kPanelKey = "panel";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -110,7 +112,17 @@ int LoadConfiguration() {
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
     ReadLagOffset(iniPath);
+    char panel[8];
+    ReadIniString(kSoundSection, kPanelKey, "0", panel, sizeof panel, iniPath);
+    panel[sizeof panel - 1] = '\0';
+    app.soundPanel = ParseInt(panel) != 0;
     return 0;
+}
+
+void SaveSoundPanelChoice() {
+    // Written when the user changes it only, so that a Zarbel.ini of a user
+    // who never did keeps its three names and nothing else.
+    WriteIniString(kSoundSection, kPanelKey, app.soundPanel ? "1" : "0", PathInProgramDirectory(kIniName));
 }
 
 void SaveConfiguration() {

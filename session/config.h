@@ -9,6 +9,8 @@
 int LoadConfiguration();
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
+// Writes whether the sound panel shows ([sound] panel=1 or 0; off when absent).
+void SaveSoundPanelChoice();
 
 // Finds the directory part (up to and including the last backslash) of the
 // program path at the start of a command line in double quotes.  Returns its

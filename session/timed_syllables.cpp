@@ -9,7 +9,7 @@ namespace {
 
 // The syllables of the lyrics in order: from after each mark to the next
 // mark, bar or line end.
-void ReadSyllableTexts(const char* lyricsPath, size_t wanted, std::vector<TimedSyllable>* out) {
+void ReadSyllableTexts(const char* lyricsPath, size_t wanted, TimedLog* out) {
     TextStream* lyrics = OpenTextStream(lyricsPath, "r");
     if (lyrics == nullptr) return;
     UseDetectedEncoding(lyrics);
@@ -22,7 +22,9 @@ void ReadSyllableTexts(const char* lyricsPath, size_t wanted, std::vector<TimedS
              at = FindByte(at + 1, end, kMark)) {
             const char* stop = at + 1;
             while (stop < end && *stop != kMark && *stop != kBar) ++stop;
-            (*out)[rank++].text.assign(at + 1, stop);
+            std::string& text = rank < out->done.size() ? out->done[rank].text : out->next;
+            text.assign(at + 1, stop);
+            ++rank;
         }
     }
     CloseTextStream(lyrics);
@@ -30,23 +32,27 @@ void ReadSyllableTexts(const char* lyricsPath, size_t wanted, std::vector<TimedS
 
 }  // namespace
 
-std::vector<TimedSyllable> ReadTimedSyllables(const char* lyricsPath, const char* clickLogPath) {
-    std::vector<TimedSyllable> out;
+TimedLog ReadTimedSyllables(const char* lyricsPath, const char* clickLogPath) {
+    TimedLog out{{}, false, 0, ""};
     TextStream* log = OpenTextStream(clickLogPath, "r");
     if (log == nullptr) return out;
     char record[kRecordSize];
-    // Only lines with both numbers and a line end: a press still held has
-    // no release yet.
     while (ReadLine(log, record, sizeof record)) {
         const char* end = nullptr;
         int32_t press = ParseIntEnd(record, &end);
         if (end == record || *end != ' ') continue;
         const char* releaseText = end + 1;
         int32_t release = ParseIntEnd(releaseText, &end);
+        if (end == releaseText && *end == '\0') {
+            // "press " and no more: the press still held.
+            out.held = true;
+            out.heldPress = press;
+            break;
+        }
         if (end == releaseText || *end != '\n') continue;
-        out.push_back({press, release, ""});
+        out.done.push_back({press, release, ""});
     }
     CloseTextStream(log);
-    ReadSyllableTexts(lyricsPath, out.size(), &out);
+    ReadSyllableTexts(lyricsPath, out.done.size() + 1, &out);
     return out;
 }

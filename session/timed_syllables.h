@@ -13,6 +13,13 @@ struct TimedSyllable {
     std::string text;  // cp1252, without its mark; "" when the lyrics ran out
 };
 
+struct TimedLog {
+    std::vector<TimedSyllable> done;  // the complete records, in order
+    bool held;                        // a press without its release ends the log
+    int32_t heldPress;
+    std::string next;  // the syllable the held press, or the next one, times
+};
+
 // Reads the log's complete "press release" records in order, each with the
 // lyrics' syllable of the same rank.  Empty when the log cannot be read.
-std::vector<TimedSyllable> ReadTimedSyllables(const char* lyricsPath, const char* clickLogPath);
+TimedLog ReadTimedSyllables(const char* lyricsPath, const char* clickLogPath);

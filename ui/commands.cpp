@@ -13,6 +13,7 @@
 #include "session/generator.h"
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
+#include "ui/sound_panel.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -83,6 +84,9 @@ void HandleCommand(HWND window, int id) {
     case IDM_GENERATE_FROM:
         GenerateFromChosenLog(window);
         break;
+    case IDM_SOUND_PANEL:
+        ToggleSoundPanel(window);
+        break;
     default:
         break;
     }
@@ -95,6 +99,7 @@ void ShutDown() {
         return;
     }
     app.shutDownPending = false;
+    StopSoundPeaks();
     // Closing writes out whatever the log still holds before the names are
     // saved; the lyrics stream and the video go with the process.
     CloseTextStream(app.clickLog);

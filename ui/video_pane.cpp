@@ -12,6 +12,7 @@
 #include "view/video_fit.h"
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
+#include "ui/sound_panel.h"
 #include "ui/view_state.h"
 #include "ui/wine_playbar.h"
 
@@ -24,6 +25,8 @@ constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NO
 wchar_t videoChooserBuffer[kPathSize];
 // The pick, as every name the program keeps.
 char videoPath[kPathSize];
+// The size LayOutWindow was last given, for a layout again.
+PictureSize laidOutVideo = {0, 0};
 
 // A file without pictures gives no source rectangle; size as for a small video.
 constexpr int32_t kDefaultVideoWidth = 320;
@@ -98,7 +101,7 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     PictureSize room = {(work.right - work.left) - (frame.right - frame.left),
-                        (work.bottom - work.top) - (frame.bottom - frame.top) - kStripRoom};
+                        (work.bottom - work.top) - (frame.bottom - frame.top) - kStripRoom - SoundPanelRoom()};
     PictureSize shown = FitVideo(video, room);
     LONG clientWidth = shown.width;
     LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
@@ -109,7 +112,9 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
     RECT r = {0, 0, clientWidth, shown.height};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     view.stripY = r.bottom + kStripOffset;
-    r.bottom += kStripRoom;
+    r.bottom += kStripRoom + SoundPanelRoom();
+    laidOutVideo = video;
+    PlaceSoundPanel(shown.height + kStripRoom, clientWidth);
     SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW);
 }
@@ -154,10 +159,15 @@ int OpenVideo(HWND mainWindow) {
     // (or no picture) sizes as for a small video.
     if (video.width <= 0 || video.height == 0) video = {kDefaultVideoWidth, kDefaultVideoHeight};
     LayOutWindow(mainWindow, video);
+    StartSoundPeaks(videoPath);
 
     // Under Wine the playbar needs help to do what the user asks of it.
     if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);
     return 0;
+}
+
+void LayOutAgain(HWND mainWindow) {
+    if (laidOutVideo.width > 0) LayOutWindow(mainWindow, laidOutVideo);
 }
 
 int32_t CurrentFrame() { return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0)); }

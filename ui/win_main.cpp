@@ -6,6 +6,7 @@
 #include "seam/messages.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"
+#include "ui/sound_panel.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
@@ -32,6 +33,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 0;
     }
     view.videoPane = pane;
+    // Without its panel the program times as ever.
+    CreateSoundPanel(window, instance);
 
     if (OpenVideo(window) != 0) {
         ShowMessageBox(window, kTextVideoUnreadable, kCaptionError);
@@ -42,7 +45,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {
         // The timing keys are taken here, before the focused control has them.
-        if (RouteTimingKey(window, message)) continue;
+        if (RouteTimingKey(window, message)) {
+            RefreshSoundPanel();
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
