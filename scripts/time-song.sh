@@ -123,6 +123,11 @@ cp "$EXE" "$FOLDER/Zarbel.exe" || die 1 "cannot copy the program into $FOLDER"
 if [ "$LYRICS" != "$FOLDER/Zarbel.in" ]; then
   cp "$LYRICS" "$FOLDER/Zarbel.in" || die 1 "cannot copy the lyrics into $FOLDER"
 fi
+# The sound panel on, in a folder that has no choice of its own yet: the
+# AVI made below has PCM sound, which the panel draws.
+if ! grep -qs '^\[sound\]' "$FOLDER/Zarbel.ini"; then
+  printf '[sound]\r\npanel=1\r\n' >>"$FOLDER/Zarbel.ini" || die 1 "cannot write $FOLDER/Zarbel.ini"
+fi
 
 # --- the video the pane plays ---------------------------------------------------
 
