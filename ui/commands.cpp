@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
 #include "ui/sound_panel.h"
+#include "ui/video_pane.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -85,7 +86,8 @@ void HandleCommand(HWND window, int id) {
         GenerateFromChosenLog(window);
         break;
     case IDM_SOUND_PANEL:
-        ToggleSoundPanel(window);
+        ToggleSoundPanel();
+        LayOutAgain(window);
         break;
     default:
         break;

@@ -3,6 +3,9 @@
 // sound around the video's position, and follows the position by a timer.
 #include "ui/sound_panel.h"
 
+#include <windows.h>
+#include <vfw.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +17,7 @@
 #include "session/app_state.h"
 #include "session/config.h"
 #include "session/timed_syllables.h"
-#include "ui/lyric_strip.h"
-#include "ui/video_pane.h"
+#include "ui/view_state.h"
 #include "view/sound_geometry.h"
 #include "win32/wide_text.h"
 
@@ -62,6 +64,9 @@ DWORD WINAPI ReadPeaks(LPVOID parameter) {
     if (!job->stop.load()) PostMessageA(panel.window, kPeaksRead, 0, 0);
     return 0;
 }
+
+// The pane's position, as the clicks read it.
+int32_t PanePosition() { return static_cast<int32_t>(SendMessageA(view.videoPane, MCIWNDM_GETPOSITIONA, 0, 0)); }
 
 void Line(HDC dc, LONG x0, LONG y0, LONG x1, LONG y1) {
     MoveToEx(dc, x0, y0, nullptr);
@@ -156,7 +161,7 @@ void Paint(HWND window) {
     SetBkMode(dc, TRANSPARENT);
     Fill(dc, client, kBackground);
     LONG waveHeight = client.bottom - kTickBand - kSpanBand;
-    int32_t current = CurrentFrame();
+    int32_t current = PanePosition();
     panel.shownFrame = current;
     const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
     if (peaks != nullptr && peaks->status == SoundStatus::kRead) {
@@ -182,7 +187,7 @@ void Paint(HWND window) {
 }
 
 void Follow(HWND window) {
-    if (CurrentFrame() != panel.shownFrame) InvalidateRect(window, nullptr, FALSE);
+    if (PanePosition() != panel.shownFrame) InvalidateRect(window, nullptr, FALSE);
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -201,12 +206,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     // A tap on the panel is a tap on the window, as on the strip.
     case WM_LBUTTONDOWN:
-        OnLeftButtonDown(panel.mainWindow);
-        RefreshSoundPanel();
-        return 0;
     case WM_LBUTTONUP:
-        OnLeftButtonUp(panel.mainWindow);
-        RefreshSoundPanel();
+        SendMessageA(panel.mainWindow, message, wParam, lParam);
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -272,11 +273,10 @@ void RefreshSoundPanel() {
     InvalidateRect(panel.window, nullptr, FALSE);
 }
 
-void ToggleSoundPanel(HWND mainWindow) {
+void ToggleSoundPanel() {
     app.soundPanel = !app.soundPanel;
     SaveSoundPanelChoice();
     TickMenu();
-    LayOutAgain(mainWindow);
 }
 
 void StopSoundPeaks() {

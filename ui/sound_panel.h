@@ -18,7 +18,8 @@ void StartSoundPeaks(const char* videoPath);
 void PlaceSoundPanel(LONG top, LONG width);
 // The click log may have changed: the spans are read again.
 void RefreshSoundPanel();
-// Switches the panel on or off, keeps the choice and ticks the menu entry.
-void ToggleSoundPanel(HWND mainWindow);
+// Switches the panel on or off, keeps the choice and ticks the menu entry;
+// the window is then laid out again.
+void ToggleSoundPanel();
 // Stops the background reading.
 void StopSoundPeaks();

@@ -207,7 +207,7 @@ program_ticks() {  # PID
 # Processor ticks of 20 s of playback, the panel on (1) or off (0).
 playback_ticks() {  # ON
   local video="$E2E_WORK/videos/bursts-long.avi" t0 t1
-  SOUND_BURSTS="2 4 7 12 17 22" make_burst_video_long "$video"
+  make_burst_video_long "$video"
   new_sound_app "sound_cpu_$1"
   write_text_file "$APP_DIR/Zarbel.ini" "[sound]
 panel=$1"
@@ -226,6 +226,7 @@ panel=$1"
 
 make_burst_video_long() {  # PATH
   [ -s "$1" ] && return
+  mkdir -p "$(dirname "$1")"
   ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=25" \
     -f lavfi -i "aevalsrc='0.5*sin(2*PI*440*t)*lt(mod(t,5),0.1)':s=44100:d=24" \
     -t 24 -c:v msvideo1 -pix_fmt rgb555le -c:a pcm_s16le "$1"
