@@ -23,10 +23,13 @@ long long EndOfLastRecord() {
 // every later syllable one click off, so the file is taken back instead.
 bool Record(int32_t frame, const char* separator) {
     if (!Recording()) return true;
-    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog))
+    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog)) {
+        app.pressOpen = separator[0] == ' ';
         return true;
+    }
     long long end = EndOfLastRecord();
     if (end >= 0) TruncateStream(app.clickLog, end);
+    app.pressOpen = false;
     return false;
 }
 
@@ -51,10 +54,25 @@ bool RemoveLastRecord() {
     long long end = EndOfLastRecord();
     if (end <= 0) return false;
     long long start = LineStartBefore(app.clickLog, end - 1);
-    return start >= 0 && TruncateStream(app.clickLog, start);
+    if (start < 0 || !TruncateStream(app.clickLog, start)) return false;
+    app.pressOpen = false;
+    return true;
+}
+
+bool RemoveOpenPress() {
+    // Only a press of this program's: a log another program left ending in a
+    // press is not a click made here.
+    if (!Recording() || !app.pressOpen) return false;
+    long long size = StreamSize(app.clickLog);
+    long long end = EndOfLastRecord();
+    if (size < 0 || end < 0 || end >= size) return false;
+    if (!TruncateStream(app.clickLog, end)) return false;
+    app.pressOpen = false;
+    return true;
 }
 
 bool ResetClickLog() {
+    app.pressOpen = false;
     CloseTextStream(app.clickLog);
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
     return app.clickLog != nullptr;
@@ -84,6 +102,7 @@ bool RenameClickLog(OwnerWindow owner, const char* newPath) {
     }
     CloseTextStream(app.clickLog);
     app.clickLog = next;
+    app.pressOpen = false;
     std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
     return true;
 }
@@ -98,5 +117,6 @@ bool UseClickLogSource(OwnerWindow owner, const char* path) {
     }
     CloseTextStream(app.clickLog);
     app.clickLog = source;
+    app.pressOpen = false;
     return true;
 }

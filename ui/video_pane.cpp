@@ -9,7 +9,7 @@
 #include "session/app_state.h"
 #include "media/avi_header.h"
 #include "seam/messages.h"
-#include "view/video_fit.h"
+#include "view/window_layout.h"
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
 #include "ui/sound_panel.h"
@@ -27,14 +27,6 @@ wchar_t videoChooserBuffer[kPathSize];
 char videoPath[kPathSize];
 // The size LayOutWindow was last given, for a layout again.
 PictureSize laidOutVideo = {0, 0};
-
-// A file without pictures gives no source rectangle; size as for a small video.
-constexpr int32_t kDefaultVideoWidth = 320;
-constexpr int32_t kDefaultVideoHeight = 240;
-
-// Room under the video for the lyric strip, and the strip's text line in it.
-constexpr LONG kStripOffset = 26;
-constexpr LONG kStripRoom = 65;
 
 HWND Pane() { return view.videoPane; }
 
@@ -91,31 +83,22 @@ void SizePane(PictureSize shown, LONG paneWidth) {
     SendMessageA(Pane(), MCIWNDM_PUT_DEST, 0, reinterpret_cast<LPARAM>(&picture));
 }
 
-// Sizes the main window around the video and shows it, at the work area's
-// top-left corner.  A video that fits is shown at its own size, the window
-// exactly around it; one that would not fit is shown smaller, keeping its
-// aspect, so that the playbar and the strip stay on the screen; and the
-// window is never narrower than its menu bar on one row.
-void LayOutWindow(HWND mainWindow, PictureSize video) {
+// Sizes the main window around the video (view/window_layout.h) and shows
+// it, at the work area's top-left corner.
+void ShowWindowAround(HWND mainWindow, PictureSize video) {
     RECT work = WorkArea(mainWindow);
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
-    PictureSize room = {(work.right - work.left) - (frame.right - frame.left),
-                        (work.bottom - work.top) - (frame.bottom - frame.top) - kStripRoom - SoundPanelRoom()};
-    PictureSize shown = FitVideo(video, room);
-    LONG clientWidth = shown.width;
     LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
-    if (menuWidth > clientWidth) clientWidth = menuWidth;
-    bool ownSize = shown.width == video.width && shown.height == video.height;
-    if (!ownSize || clientWidth != shown.width) SizePane(shown, clientWidth);
-
-    RECT r = {0, 0, clientWidth, shown.height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    view.stripY = r.bottom + kStripOffset;
-    r.bottom += kStripRoom + SoundPanelRoom();
+    // The sound panel, when on, takes its room under the strip.
+    LONG panelRoom = SoundPanelRoom();
+    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top - panelRoom},
+                                       {frame.left, frame.top, frame.right, frame.bottom}, menuWidth);
+    if (layout.sizePane) SizePane(layout.shown, layout.clientWidth);
+    view.stripY = layout.stripY;
     laidOutVideo = video;
-    PlaceSoundPanel(shown.height + kStripRoom, clientWidth);
-    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
+    PlaceSoundPanel(layout.shown.height + kStripRoom, layout.clientWidth);
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height + panelRoom,
                  SWP_SHOWWINDOW);
 }
 
@@ -154,11 +137,7 @@ int OpenVideo(HWND mainWindow) {
     // Marked so that an unanswered request is seen rather than used.
     RECT r = {0, 0, -1, -1};
     SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
-    PictureSize video = {r.right - r.left, r.bottom - r.top};
-    // A picture stored top-down reports a negative height; no answer at all
-    // (or no picture) sizes as for a small video.
-    if (video.width <= 0 || video.height == 0) video = {kDefaultVideoWidth, kDefaultVideoHeight};
-    LayOutWindow(mainWindow, video);
+    ShowWindowAround(mainWindow, SourceSize(r.right - r.left, r.bottom - r.top));
     StartSoundPeaks(videoPath);
 
     // Under Wine the playbar needs help to do what the user asks of it.
@@ -167,7 +146,7 @@ int OpenVideo(HWND mainWindow) {
 }
 
 void LayOutAgain(HWND mainWindow) {
-    if (laidOutVideo.width > 0) LayOutWindow(mainWindow, laidOutVideo);
+    if (laidOutVideo.width > 0) ShowWindowAround(mainWindow, laidOutVideo);
 }
 
 int32_t CurrentFrame() { return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0)); }
