@@ -26,8 +26,8 @@ namespace {
 constexpr char kPanelClass[] = "ZarbelSon";
 constexpr UINT kPeaksRead = WM_APP + 1;
 constexpr UINT_PTR kFollowTimer = 0x5A50;
-// About 33 redraws a second at most, and only when the frame changed.
-constexpr UINT kFollowPeriodMs = 30;
+// Up to 25 redraws a second, and only when the frame changed.
+constexpr UINT kFollowPeriodMs = 40;
 constexpr uint32_t kPeaksPerFrame = 4;
 constexpr LONG kGap = 4;  // between the strip and the panel
 // From the top: the waveform, the spans' band, the ticks' band.
@@ -85,11 +85,21 @@ void Text(HDC dc, LONG x, LONG y, const std::string& text, COLORREF colour) {
     TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
+// The pens, made once: the panel redraws on every frame while playing.
+HPEN Pen(COLORREF colour) {
+    static HPEN wave = CreatePen(PS_SOLID, 1, kWave), tick = CreatePen(PS_SOLID, 1, kTick),
+                playhead = CreatePen(PS_SOLID, 1, kPlayhead);
+    return colour == kWave ? wave : colour == kTick ? tick : playhead;
+}
+
+// One column's line a pixel pair; all of them drawn in one call.
 void DrawWave(HDC dc, const SoundView& v, LONG height) {
     const std::vector<SoundPeak>& peaks = panel.job->peaks.peaks;
     LONG middle = height / 2, half = height / 2 - 2;
-    HPEN pen = CreatePen(PS_SOLID, 1, kWave);
-    HGDIOBJ old = SelectObject(dc, pen);
+    static std::vector<POINT> points;
+    static std::vector<DWORD> counts;
+    points.clear();
+    counts.clear();
     for (LONG x = 0; x < v.width; ++x) {
         int64_t first = 0, end = 0;
         ColumnSlices(v, x, &first, &end);
@@ -101,16 +111,18 @@ void DrawWave(HDC dc, const SoundView& v, LONG height) {
             if (peaks[s].low < low) low = peaks[s].low;
             if (peaks[s].high > high) high = peaks[s].high;
         }
-        Line(dc, x, middle - high * half / 32768, x, middle - low * half / 32768 + 1);
+        points.push_back({x, middle - high * half / 32768});
+        points.push_back({x, middle - low * half / 32768 + 1});
+        counts.push_back(2);
     }
+    HGDIOBJ old = SelectObject(dc, Pen(kWave));
+    if (!counts.empty()) PolyPolyline(dc, points.data(), counts.data(), static_cast<DWORD>(counts.size()));
     SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 // Each whole second: a tick and its time, m:ss.
 void DrawTicks(HDC dc, const SoundView& v, LONG top) {
-    HPEN pen = CreatePen(PS_SOLID, 1, kTick);
-    HGDIOBJ old = SelectObject(dc, pen);
+    HGDIOBJ old = SelectObject(dc, Pen(kTick));
     for (int64_t f = FrameAtX(v, 0); f <= FrameAtX(v, v.width); ++f) {
         if (f < 0) continue;
         // The first frame to start in a new second.
@@ -123,7 +135,6 @@ void DrawTicks(HDC dc, const SoundView& v, LONG top) {
         Text(dc, x + 2, top, label, kTick);
     }
     SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void DrawSpan(HDC dc, LONG x0, LONG x1, LONG top, COLORREF colour, const std::string& text) {
@@ -154,8 +165,16 @@ void Paint(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     // Drawn off screen and put up at once, so that scrolling does not flicker.
+    // Kept from paint to paint while the panel keeps its size.
+    static HBITMAP bitmap = nullptr;
+    static LONG bitmapWidth = 0, bitmapHeight = 0;
+    if (bitmap == nullptr || bitmapWidth != client.right || bitmapHeight != client.bottom) {
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        bitmapWidth = client.right;
+        bitmapHeight = client.bottom;
+    }
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
@@ -169,11 +188,9 @@ void Paint(HWND window) {
         DrawWave(dc, v, waveHeight);
         DrawSpans(dc, v, waveHeight, current);
         DrawTicks(dc, v, waveHeight + kSpanBand);
-        HPEN pen = CreatePen(PS_SOLID, 1, kPlayhead);
-        HGDIOBJ old = SelectObject(dc, pen);
+        HGDIOBJ old = SelectObject(dc, Pen(kPlayhead));
         Line(dc, v.playheadX, 0, v.playheadX, client.bottom);
         SelectObject(dc, old);
-        DeleteObject(pen);
     } else {
         // One line, no message box: the rest of the window works as ever.
         Text(dc, 6, 6, peaks == nullptr ? kTextSoundReading : kTextNoSoundPicture, kTick);
@@ -181,7 +198,6 @@ void Paint(HWND window) {
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
     DeleteDC(dc);
     EndPaint(window, &ps);
 }

@@ -689,3 +689,8 @@ drag_thumb_to() {  # TRACKBAR X
   mouse_up
   sleep 0.3
 }
+
+# The sound panel (ui/sound_panel.h): its class and the client height it adds
+# under the strip when it is on (120 pixels and a 4-pixel gap).
+SOUND_PANEL_CLASS=ZarbelSon
+SOUND_PANEL_ROOM=124

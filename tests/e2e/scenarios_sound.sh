@@ -2,7 +2,6 @@
 # frames, paused and playing; tapped syllables as spans at their frames; its
 # processor cost while playing; the one-line note for a sound it cannot read.
 
-SOUND_PANEL_CLASS=ZarbelSon
 # The panel's scale: 100 columns a second, the current frame a third of
 # the way across.
 SOUND_COLUMNS_PER_SECOND=100
@@ -87,6 +86,7 @@ sound_panel_bursts() {
   open_with_video "$video" || return
   find_sound_panel || { fail "no sound panel in the window"; return; }
   note "panel at ${PANEL[*]}"
+  check_eq "$((PANEL[3] - PANEL[1] + 4))" "$SOUND_PANEL_ROOM" "the panel's height and its gap"
   for at in 40 95 160; do
     sound_seek "$at"
     # Until the peaks are read and the panel follows the seek.

@@ -134,7 +134,8 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   drv open-file "$dialog" "$base.avi"
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
-  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 305" "client area for the converted 320x240 video"
+  # The strip's 65 pixels and, time-song.sh having turned it on, the sound panel.
+  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 $((305 + SOUND_PANEL_ROOM))" "client area for the converted 320x240 video"
   click_at_two_seconds
   sleep 0.3
   drv close "$MAIN"
