@@ -16,8 +16,9 @@ void ReadSyllableTexts(const char* lyricsPath, size_t wanted, TimedLog* out) {
     char line[kLineSize];
     size_t rank = 0;
     while (rank < wanted && ReadLine(lyrics, line, sizeof line)) {
+        // The line's end: its line break, or what is left of a CR or 0x1A.
         const char* end = line;
-        while (*end != '\0' && *end != '\n') ++end;
+        while (static_cast<unsigned char>(*end) >= 0x20 || *end == '\t') ++end;
         for (const char* at = FindByte(line, end, kMark); at != nullptr && rank < wanted;
              at = FindByte(at + 1, end, kMark)) {
             const char* stop = at + 1;

@@ -154,8 +154,14 @@ void DrawSpans(HDC dc, const SoundView& v, LONG top, int32_t current) {
     if (panel.log.held) {
         DrawSpan(dc, FrameX(v, panel.log.heldPress), FrameX(v, current), top, kHeld, panel.log.next);
     } else if (!panel.log.next.empty()) {
-        // The next syllable to tap, just right of the playhead.
-        Text(dc, v.playheadX + 4, top + 1, "\xBB " + panel.log.next, kNext);
+        // The next syllable to tap, right of the playhead, and of the last
+        // span when the video was taken back before it.
+        LONG x = v.playheadX;
+        if (!panel.log.done.empty()) {
+            LONG last = FrameX(v, panel.log.done.back().release);
+            if (last > x) x = last;
+        }
+        Text(dc, x + 4, top + 1, "\xBB " + panel.log.next, kNext);
     }
 }
 
