@@ -26,8 +26,9 @@ namespace {
 constexpr char kPanelClass[] = "ZarbelSon";
 constexpr UINT kPeaksRead = WM_APP + 1;
 constexpr UINT_PTR kFollowTimer = 0x5A50;
-// Up to 25 redraws a second, and only when the frame changed.
-constexpr UINT kFollowPeriodMs = 40;
+// Choice: up to 20 redraws a second, and only when the frame changed (the
+// processor time of playback stays within half as much again as without).
+constexpr UINT kFollowPeriodMs = 50;
 constexpr uint32_t kPeaksPerFrame = 4;
 constexpr LONG kGap = 4;  // between the strip and the panel
 // From the top: the waveform, the spans' band, the ticks' band.
