@@ -30,4 +30,6 @@ for tool in wine wineboot wineserver Xvfb xdotool import convert ffmpeg pgrep; d
 done
 # time-song.sh against the inputs users give it (Wine stood in).
 bash tests/scripts/time_song_inputs.sh
+# Its scenario files run in parallel groups, as many as the processors
+# unless E2E_JOBS=N says otherwise.
 bash tests/e2e/run.sh

@@ -370,6 +370,10 @@ fi
 if [ ! -e "$FOLDER/Zarbel.ini" ]; then
   printf '[sound]\r\npanel=1\r\n' >"$FOLDER/Zarbel.ini" || die 1 "cannot write $FOLDER/Zarbel.ini"
 fi
+# The user's reaction-time offsets, measured by scripts/calibrate.sh.
+# shellcheck source=scripts/user-offsets.sh
+source "$ROOT/scripts/user-offsets.sh"
+give_user_offsets "$FOLDER" || die 1 "cannot write the offsets into $FOLDER/Zarbel.ini"
 
 # --- the video the pane plays ---------------------------------------------------
 

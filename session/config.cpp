@@ -8,6 +8,7 @@
 #include "session/app_state.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
+#include "timing/offsets.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ constexpr const char* kClickLogSection = "frames";
 // is never written back; the profile functions leave the key as it was.
 constexpr const char* kExportSection = "export";
 constexpr const char* kOffsetKey = "offset";
+// The reaction lags taken out, in milliseconds: written by the offsets dialog
+// and the calibration when the user keeps them.
+constexpr const char* kTimingSection = "timing";
+constexpr const char* kPressOffsetKey = "press_offset_ms";
+constexpr const char* kReleaseOffsetKey = "release_offset_ms";
 constexpr const char* kSoundSection = "sound";
 constexpr const char* kPanelKey = "panel";
 
@@ -48,13 +54,20 @@ void ReadPath(const char* section, const char* defaultName, char* dest, const ch
     }
 }
 
-// Read as the profile functions read a number: a missing key or no digits
-// give 0.
-void ReadLagOffset(const char* iniPath) {
-    char value[32];
-    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+// An offset read with the command line's own parser.  Choice: a missing key
+// or an empty value is no offset; anything else that is not a whole number in
+// range is told (key and value) and taken as 0, never as a part of it.
+int32_t ReadOffset(const char* section, const char* key, const char* iniPath) {
+    char value[64];
+    bool exact = ReadIniString(section, key, "", value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
-    app.lagOffset = ParseInt(value);
+    int32_t offset = 0;
+    if (exact && value[0] == '\0') return 0;
+    if (exact && ParseOffset(value, &offset)) return offset;
+    const std::string text = std::string("Zarbel.ini, section [") + section + "] : " + key + "=" +
+                             (exact ? value : "?") + kTextIniOffsetRefused;
+    ShowMessage(kNoOwner, text.c_str(), kCaptionErrorBang);
+    return 0;
 }
 
 // The length of the folder part of [begin, end) as the platform reads names:
@@ -111,7 +124,9 @@ int LoadConfiguration(PathStyle style) {
     ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
-    ReadLagOffset(iniPath);
+    app.lagOffset = ReadOffset(kExportSection, kOffsetKey, iniPath);
+    app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
+    app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
     char panel[8];
     ReadIniString(kSoundSection, kPanelKey, "0", panel, sizeof panel, iniPath);
     panel[sizeof panel - 1] = '\0';
@@ -130,4 +145,13 @@ void SaveConfiguration() {
     WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
     WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
     WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+}
+
+void SaveTimingOffsets() {
+    const char* iniPath = PathInProgramDirectory(kIniName);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.pressOffsetMs));
+    WriteIniString(kTimingSection, kPressOffsetKey, value, iniPath);
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.releaseOffsetMs));
+    WriteIniString(kTimingSection, kReleaseOffsetKey, value, iniPath);
 }

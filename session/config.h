@@ -11,6 +11,9 @@
 int LoadConfiguration(PathStyle style = kPlatformPathStyle);
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
+// Writes the press and release offsets in milliseconds to "Zarbel.ini" at
+// once, so that a value the user has just kept outlives a crash.
+void SaveTimingOffsets();
 // Writes whether the sound panel shows ([sound] panel=1 or 0; off when absent).
 void SaveSoundPanelChoice();
 

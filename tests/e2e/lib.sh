@@ -1,7 +1,8 @@
 # Functions for the end-to-end scenarios: the program under Wine on a
 # virtual display, driven as a user drives it.  Sourced by run.sh, which sets
-# E2E_WORK (scratch folder), WINEPREFIX, DISPLAY, ZARBEL_EXE and DRIVER_EXE
-# before any scenario runs.
+# E2E_WORK (the group's scratch folder), WINEPREFIX, DISPLAY, ROOT,
+# ZARBEL_EXE, DRIVER_EXE and ZARBEL_GEN (zarbel-gen for the host) before any
+# scenario runs.
 #
 # A scenario file (scenarios_*.sh) defines functions and registers each with
 #   scenario "what the user does and sees" function_name
@@ -140,28 +141,67 @@ wait_exit() {  # [SECONDS]
   APP_PID=""
 }
 
-# Kills this scenario's program at once, as a crash or a power cut would.
-# Only the process started from APP_DIR is hit: other suites may be running
-# their own Zarbel.exe on the same machine.
+# Kills this scenario's program at once, as a crash or a power cut would:
+# nothing of its own runs after this.  Only the process started from APP_DIR
+# is hit, its path in the Unix or the Windows form: other groups and other
+# suites may be running their own Zarbel.exe on the same machine.
 crash_app() {
-  local pid
-  for pid in $(pgrep -f -- "$APP_DIR/Zarbel.exe"); do
-    kill -9 "$pid" 2>/dev/null || true
-  done
-  wait_exit 10
+  local pattern pids
+  pattern=$(printf '%s' "$APP_DIR/Zarbel.exe" | sed 's/[][\\.*^$+?(){}|]/\\&/g; s#/#.#g')
+  pids=$(pgrep -f -- "$pattern" || true)
+  [ -n "$pids" ] || { fail "no Zarbel.exe process to kill"; return 1; }
+  kill -9 $pids 2>/dev/null || true
+  wait_exit 10 || fail "the killed program is still running"
 }
 
-# Ends whatever a failed scenario left running in the suite's own prefix.
+# The last things Wine said in this scenario's driver runs and program (a
+# start that failed, a crash), for the report of a failed scenario; the
+# notice about the Z: drive's label comes with every start and says nothing.
+wine_complaints() {
+  cat "$E2E_WORK/driver.log" "${APP_DIR:-/nonexistent}/.wine.log" 2>/dev/null |
+    grep -v 'FS volume label and serial are not available' | tail -n 3
+}
+
+# Ends whatever a failed scenario left running in the group's own prefix.
 stop_app() {
   if [ -n "$APP_PID" ] && [ ! -s "$APP_DIR/.exit" ]; then
-    wineserver -k >/dev/null 2>&1 || true
+    restart_wine_server
     wait "$APP_PID" 2>/dev/null || true
   fi
   APP_PID=""
   end_screen
 }
 
-# --- a screen of another size -----------------------------------------------
+# --- displays and the Wine server ------------------------------------------
+
+# Starts a virtual display of that size on a free number, which Xvfb picks
+# and writes on a file descriptor once it takes clients; sets XVFB_PID and
+# XVFB_DISPLAY.  False when no display comes.
+start_xvfb() {  # WIDTHxHEIGHT FOLDER
+  local fd_file fd i
+  fd_file=$(mktemp "$2/display.XXXXXX")
+  exec {fd}>"$fd_file"
+  Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp >"$fd_file.log" 2>&1 &
+  XVFB_PID=$!
+  exec {fd}>&-
+  for i in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  [ -s "$fd_file" ] || return 1
+  XVFB_DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# Keeps the prefix's Wine server up after its last program ends: Debian's
+# wineserver wrapper has it stop at once, and a cold start costs each driver
+# run half a second.
+keep_wine_server() {
+  wineserver -p >/dev/null 2>&1 || true
+}
+
+# Ends every Wine process of the prefix, then starts its server again.
+restart_wine_server() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  keep_wine_server
+}
 
 SCREEN_PID=""
 
@@ -170,23 +210,18 @@ SCREEN_PID=""
 # prefix's Wine processes end here and at end_screen (stop_app calls it when
 # a scenario fails).
 use_screen() {  # WIDTHxHEIGHT
-  local fd_file="$E2E_WORK/screen-$1"
-  rm -f "$fd_file"
-  exec 4>"$fd_file"
-  Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp >"$E2E_WORK/xvfb-$1.log" 2>&1 &
-  SCREEN_PID=$!
-  exec 4>&-
-  local i
-  for i in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
-  [ -s "$fd_file" ] || { fail "no $1 display"; return 1; }
-  wineserver -k >/dev/null 2>&1 || true
+  local group_xvfb=${XVFB_PID:-}
+  start_xvfb "$1" "$E2E_WORK" || { fail "no $1 display"; return 1; }
+  SCREEN_PID=$XVFB_PID
+  XVFB_PID=$group_xvfb
+  restart_wine_server
   SUITE_DISPLAY=$DISPLAY
-  export DISPLAY=":$(head -n1 "$fd_file")"
+  export DISPLAY=$XVFB_DISPLAY
 }
 
 end_screen() {
   [ -n "$SCREEN_PID" ] || return 0
-  wineserver -k >/dev/null 2>&1 || true
+  restart_wine_server
   kill "$SCREEN_PID" 2>/dev/null || true
   wait "$SCREEN_PID" 2>/dev/null || true
   SCREEN_PID=""
@@ -196,15 +231,73 @@ end_screen() {
 # --- waiting ---------------------------------------------------------------
 
 # Runs the command every tenth of a second until it succeeds; false when the
-# seconds run out first.
+# seconds (a fraction allowed) run out first.
 wait_until() {  # SECONDS COMMAND...
-  local limit=$(( $1 * 10 )) i
+  local limit i
+  limit=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
   shift
   for ((i = 0; i < limit; i++)); do
     "$@" && return 0
     sleep 0.1
   done
   "$@"
+}
+
+# For what must not happen: false as soon as the command succeeds within the
+# seconds, true when it never does, tried once more when they are over.  The
+# seconds are the measure here, by the clock, however slow the command.
+never_within() {  # SECONDS COMMAND...
+  local end over
+  end=$(( $(clock_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }') ))
+  shift
+  while :; do
+    over=0
+    [ "$(clock_us)" -ge "$end" ] && over=1
+    "$@" && return 1
+    [ "$over" = 1 ] && return 0
+    sleep 0.05
+  done
+}
+
+# Microseconds since the epoch (whatever the locale's decimal point).
+clock_us() {
+  printf '%s' "${EPOCHREALTIME//[!0-9]/}"
+}
+
+# Whether the command's output is still EXPECTED every tenth of a second for
+# that long (a pause that holds, a key that must change nothing); false at
+# the first change.
+stays() {  # SECONDS EXPECTED COMMAND...
+  local seconds=$1 expected=$2
+  shift 2
+  never_within "$seconds" prints_other_than "$expected" "$@"
+}
+
+prints_other_than() {  # EXPECTED COMMAND...
+  [ "$("${@:2}")" != "$1" ]
+}
+
+# Whether the number the command prints is above, or below, a bound.
+above() {  # BOUND COMMAND...
+  [ "$("${@:2}")" -gt "$1" ] 2>/dev/null
+}
+
+below() {  # BOUND COMMAND...
+  [ "$("${@:2}")" -lt "$1" ] 2>/dev/null
+}
+
+# Whether two files hold the same bytes.
+same_bytes() {  # PATH PATH
+  cmp -s "$1" "$2"
+}
+
+file_size() {  # PATH
+  stat -c %s "$1"
+}
+
+# Whether the file is there and holds nothing.
+emptied() {  # PATH
+  [ -f "$1" ] && [ ! -s "$1" ]
 }
 
 # Whether the file holds that many complete lines (CR LF).
@@ -221,15 +314,16 @@ wait_handled() {  # HWND
 
 # --- the driver -----------------------------------------------------------
 
-# Runs the driver; its output comes back as UTF-8.
+# Runs the driver; its output comes back as UTF-8.  What Wine says on the
+# way goes to the group's driver.log, where a failed scenario looks for it.
 drv() {
-  wine "$DRIVER_EXE" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8
+  wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r' | iconv -f CP1252 -t UTF-8
   return "${PIPESTATUS[0]}"
 }
 
 # The driver's output as it prints it, for its UTF-8 commands (wide-text).
 drv_utf8() {
-  wine "$DRIVER_EXE" "$@" 2>/dev/null | tr -d '\r'
+  wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 
@@ -285,6 +379,11 @@ child_rect() {  # PARENT ID
 # A child window's handle, by control id.
 child_window() {  # PARENT ID
   drv children "$1" | awk -F'\t' -v id="$2" '$3 == id { print $1; exit }'
+}
+
+# Whether the window holds a child of that control id.
+has_child() {  # PARENT ID
+  [ -n "$(child_window "$1" "$2")" ]
 }
 
 pane_position() {  # PANE -> frame
@@ -368,9 +467,17 @@ open_with_video() {  # VIDEO
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
   check_eq "$(drv text "$dialog" "$CHOOSER_FILE_TYPE")" "Video for Windows" "the video chooser's file type"
   pick_file "$dialog" "$1"
+  wait_main_and_pane
+}
+
+# The main window once it shows, and its video pane once the pane's playbar
+# is there: Wine's pane adds its buttons a moment after the window shows.
+# Sets MAIN and PANE; false (after a failed check) when one does not come.
+wait_main_and_pane() {
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
   [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+  wait_until 5 has_child "$PANE" "$PLAYBAR_PLAY" || { fail "no Play button in the pane's playbar"; return 1; }
 }
 
 # The screen point, below the pane, where a user clicks on the main window,
@@ -400,9 +507,12 @@ strip_red_when() {  # WANT NAME
   echo "$red"
 }
 
-# The click log's lines as "press release" pairs, checked for shape.
+# The click log's lines as "press release" pairs, checked for shape once it
+# holds that many lines (or after 3 s).
 check_click_log() {  # PATH LINES
   local log lines
+  # The last click's line lands once the program has taken the release.
+  wait_until 3 has_lines "$1" "$2"
   log=$(read_text_file "$1")
   lines=$(printf '%s\n' "$log" | grep -c . || true)
   check_eq "$lines" "$2" "lines in the click log"
@@ -420,6 +530,24 @@ strip_picture() {  # NAME -> path
   pane_bottom=$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { split($5, r, " "); print r[4]; exit }')
   convert "$whole" -crop "${g[0]}x$((g[3] + g[1] - pane_bottom))+${g[2]}+${pane_bottom}" +repage "${whole%.png}-strip.png"
   printf '%s' "${whole%.png}-strip.png"
+}
+
+# Whether the strip shows now the very pixels of that picture.
+strip_shows() {  # PNG NAME
+  [ "$(pixels_apart "$1" "$(strip_picture "$2")")" = 0 ]
+}
+
+# The strip once it holds still: two pictures in a row alike (or the last of
+# three seconds of pictures); prints its path.
+strip_settled() {  # NAME
+  local last now i
+  last=$(strip_picture "$1")
+  for i in $(seq 10); do
+    now=$(strip_picture "$1")
+    [ "$(pixels_apart "$last" "$now")" = 0 ] && break
+    last=$now
+  done
+  printf '%s' "$now"
 }
 
 # Number of pixels in which two pictures differ.
@@ -633,16 +761,10 @@ wait_for_file() {  # PATH [SECONDS]
 
 # What zarbel-gen writes from copies of these two files, as the reference.
 reference_subtitles() {  # LYRICS CLICKLOG OUT
-  local gen="$ROOT/build/native/zarbel-gen"
-  [ -x "$gen" ] || gen="$E2E_WORK/zarbel-gen-native"
-  if [ ! -x "$gen" ]; then
-    (cd "$ROOT" && cmake --preset native >/dev/null && cmake --build --preset native --target zarbel-gen >/dev/null) ||
-      { fail "zarbel-gen could not be built"; return 1; }
-    gen="$ROOT/build/native/zarbel-gen"
-  fi
+  [ -x "$ZARBEL_GEN" ] || { fail "no zarbel-gen at $ZARBEL_GEN"; return 1; }
   cp "$1" "$E2E_WORK/ref-lyrics"
   cp "$2" "$E2E_WORK/ref-clicks"
-  "$gen" "$E2E_WORK/ref-lyrics" "$E2E_WORK/ref-clicks" "$3" 2>/dev/null
+  "$ZARBEL_GEN" "$E2E_WORK/ref-lyrics" "$E2E_WORK/ref-clicks" "$3" 2>/dev/null
 }
 
 # The subtitle file equals what zarbel-gen writes from the same two files.
@@ -677,7 +799,8 @@ wait_position_above() {  # PANE FRAME SECONDS
   echo "$frame"
 }
 
-# Drags the trackbar's thumb to a screen x and lets it go.
+# Drags the trackbar's thumb to a screen x and lets it go; the seek lands a
+# moment later, which the caller waits for.
 drag_thumb_to() {  # TRACKBAR X
   local thumb=($(drv rect "$1" "$TBM_GETTHUMBRECT" 0))
   local y=$(((thumb[1] + thumb[3]) / 2))
@@ -687,7 +810,6 @@ drag_thumb_to() {  # TRACKBAR X
   mouse_to "$2" "$y"
   sleep 0.1
   mouse_up
-  sleep 0.3
 }
 
 # The sound panel (ui/sound_panel.h): its class and the client height it adds

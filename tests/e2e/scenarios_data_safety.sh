@@ -20,16 +20,17 @@ generation_runs_to_its_end() {
 
   # Menu commands do nothing meanwhile: no about box, no second generation.
   menu_about || return
-  sleep 0.5
-  check_eq "$(dialog_shown 'About Zarbel 2.0')" "0" "about box shown during the generation"
+  if wait_dialog 'About Zarbel 2.0' 500 >/dev/null; then fail "about box shown during the generation"; fi
   menu_generate || return
   # Close requests wait for the end: WM_CLOSE (as Alt+F4 and the system
   # menu send it), the close box, "&Quitter".
   drv close "$MAIN"
   click_point $(drv close-box "$MAIN")
   menu_quit || return
-  sleep 1
-  [ -s "$APP_DIR/.exit" ] && { fail "the program ended during the generation (exit $(cat "$APP_DIR/.exit"))"; return; }
+  if ! never_within 1 test -s "$APP_DIR/.exit"; then
+    fail "the program ended during the generation (exit $(cat "$APP_DIR/.exit"))"
+    return
+  fi
   check_eq "$(main_window_visible "$MAIN")" "1" "main window shown after three close requests"
   check_click_log "$APP_DIR/Zarbel.frm" 4
   [ -e "$APP_DIR/Zarbel.out" ] && fail "the subtitle file is in place before the generation is over"
@@ -83,7 +84,7 @@ names_on_another_file() {
   local dialog
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no subtitle dialog"; return; }
   check_eq "$(drv text "$dialog" "$IDC_FILE_NAME")" "$(winpath "$APP_DIR/Zarbel.out")" "subtitle name kept"
-  drv press "$dialog" 2
+  drv press "$dialog" "$IDCANCEL"
   drv wait-gone "$dialog" 3000 || fail "Cancel did not close the dialog"
   clicks 2
   generate_quietly "$APP_DIR/Zarbel.out" "generation after the refused names" || return
@@ -204,7 +205,7 @@ full_disk_steps() {  # DISK
   # zarbel-gen there: exit 1, the old file kept.
   cp "$APP_DIR/Zarbel.in" "$E2E_WORK/full-lyrics"
   cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/full-clicks"
-  "$ROOT/build/native/zarbel-gen" "$E2E_WORK/full-lyrics" "$E2E_WORK/full-clicks" "$disk/Zarbel.out" 2>"$E2E_WORK/full-err"
+  "$ZARBEL_GEN" "$E2E_WORK/full-lyrics" "$E2E_WORK/full-clicks" "$disk/Zarbel.out" 2>"$E2E_WORK/full-err"
   check_eq "$?" "1" "zarbel-gen's exit code on a full disk"
   grep -q "Impossible d'écrire le fichier de sortie !" "$E2E_WORK/full-err" || fail "zarbel-gen said: $(cat "$E2E_WORK/full-err")"
   cmp -s "$disk/Zarbel.out" "$E2E_WORK/full-old" || fail "zarbel-gen changed the previous subtitle file"
@@ -257,8 +258,8 @@ unicode_lyrics() {
     pick_file "$chooser" "$APP_DIR/$form.txt"
     drv wait-gone "$chooser" 3000 || fail "the lyrics chooser stayed ($form)"
     menu_restart || return
-    sleep 0.3
-    check_eq "$(pixels_apart "$reference" "$(strip_picture "$form")")" "0" "strip pixels apart from the cp1252 lyrics' ($form)"
+    wait_until 3 strip_shows "$reference" "$form" ||
+      fail "strip pixels apart from the cp1252 lyrics' ($form): $(pixels_apart "$reference" "$(strip_picture "$form")")"
     clicks 7
     generate_quietly "$APP_DIR/Zarbel.out" "$form lyrics" || return
     check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/ref.txt" "$APP_DIR/Zarbel.frm" "frame file from $form lyrics"
@@ -281,17 +282,17 @@ restart_after_replace() {
   write_text_file "$APP_DIR/Zarbel.in.new" $'&Tout &au&tre &texte\n'
   mv -f "$APP_DIR/Zarbel.in.new" "$APP_DIR/Zarbel.in"
   menu_restart || return
-  sleep 0.3
-  after=$(strip_picture after-replace)
-  check_gt "$(pixels_apart "$before" "$after")" 0 "strip pixels changed by '&Recommencer' after the replace"
+  wait_until 3 emptied "$APP_DIR/Zarbel.frm"
   check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after '&Recommencer'"
+  after=$(strip_settled after-replace)
+  check_gt "$(pixels_apart "$before" "$after")" 0 "strip pixels changed by '&Recommencer' after the replace"
   clicks 4
   generate_quietly "$APP_DIR/Zarbel.out" "4 clicks on the new lyrics' 4 marks" || return
   check_same_as_generator "$APP_DIR/Zarbel.out" "$APP_DIR/Zarbel.in" "$APP_DIR/Zarbel.frm" "subtitle file of the new lyrics"
   # The same file again: rewound as before.
   menu_restart || return
-  sleep 0.3
-  check_eq "$(pixels_apart "$after" "$(strip_picture restarted-again)")" "0" "strip pixels apart after a second '&Recommencer'"
+  wait_until 3 strip_shows "$after" restarted-again ||
+    fail "strip pixels apart after a second '&Recommencer': $(pixels_apart "$after" "$(strip_picture restarted-again)")"
   close_normally
 }
 scenario "lyrics replaced by an editor (new file renamed over), then '&Recommencer': the new text, its marks and its subtitle file" restart_after_replace

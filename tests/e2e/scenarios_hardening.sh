@@ -3,17 +3,6 @@
 
 # --- helpers for these scenarios ------------------------------------------
 
-# Kills the running Zarbel.exe at once, as a crash or a power cut would:
-# nothing of its own runs after this.  Only this scenario's program: its path
-# (Unix or Windows form) holds the suite's own scratch folder.
-kill_app_hard() {
-  local pids
-  pids=$(pgrep -f "$(basename "$E2E_WORK").apps.$(basename "$APP_DIR").Zarbel\.exe" || true)
-  [ -n "$pids" ] || { fail "no Zarbel.exe process to kill"; return 1; }
-  kill -9 $pids 2>/dev/null
-  wait_exit 10 || fail "the killed program is still running"
-}
-
 # N real clicks on the main window, below the video.
 click_times() {  # N
   local i
@@ -40,7 +29,7 @@ crash_after_clicks() {
   strip_geometry
   click_times 4
   wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 4
-  kill_app_hard
+  crash_app
   check_ne "$APP_EXIT" "0" "exit code of the killed program"
   check_click_log "$APP_DIR/Zarbel.frm" 4
 }
@@ -54,7 +43,7 @@ crash_while_held() {
   click_times 2
   mouse_down
   wait_until 3 ends_with_press "$APP_DIR/Zarbel.frm"
-  kill_app_hard
+  crash_app
   mouse_up
   local log
   log=$(od -An -c "$APP_DIR/Zarbel.frm" | tr -s ' \n' ' ')

@@ -6,13 +6,14 @@
 space_down() { xdotool keydown space; }
 space_up() { xdotool keyup space; }
 
-# Holds the input down, takes the strip's red ("count minx maxx"), lets go.
-red_while_held() {  # mouse|space NAME -> prints the red
+# Holds the input down, takes the strip's red ("count minx maxx"), lets go
+# and waits until the click log holds that many records.
+red_while_held() {  # mouse|space NAME RECORDS -> prints the red
   local red
   if [ "$1" = mouse ]; then mouse_to "$CLICK_X" "$CLICK_Y"; mouse_down; else space_down; fi
   red=$(strip_red_when red "$2")
   if [ "$1" = mouse ]; then mouse_up; else space_up; fi
-  sleep 0.15
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" "$3"
   echo "$red"
 }
 
@@ -29,19 +30,19 @@ space_times_like_mouse() {
   local syllables=(Ka ra o ke Deu xiè me) i
   local mouse_red=()
   for i in "${!syllables[@]}"; do
-    mouse_red+=("$(red_while_held mouse "mouse-${syllables[$i]}")")
+    mouse_red+=("$(red_while_held mouse "mouse-${syllables[$i]}" $((i + 1)))")
   done
   check_click_log "$APP_DIR/Zarbel.frm" 7
   cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/mouse.frm"
 
   menu_restart || return
-  sleep 0.3
+  wait_until 3 emptied "$APP_DIR/Zarbel.frm"
   check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after '&Recommencer'"
   # The focus went back to Play with the menu gone: space must time, not pause.
   local before red
   before=$(pane_position "$PANE")
   for i in "${!syllables[@]}"; do
-    red=$(red_while_held space "space-${syllables[$i]}")
+    red=$(red_while_held space "space-${syllables[$i]}" $((i + 1)))
     [ "$red" != 0 ] || fail "no red on the strip while space holds '${syllables[$i]}'"
     check_eq "$red" "${mouse_red[$i]}" "red pixels (count minx maxx) of '${syllables[$i]}' held by space, against the mouse"
     check_eq "$(records_in "$APP_DIR/Zarbel.frm")" "$((i + 1))" "records after space let '${syllables[$i]}' go"
@@ -57,8 +58,7 @@ space_times_like_mouse() {
   # Seven presses on a focused Play button would have left the video paused.
   local now
   now=$(pane_position "$PANE")
-  sleep 0.4
-  check_gt "$(pane_position "$PANE")" "$now" "position 0.4 s after the space timing (the video still plays)"
+  check_gt "$(wait_position_above "$PANE" "$now" 3)" "$now" "position after the space timing (the video still plays)"
 
   drv close "$MAIN"
   wait_exit 10
@@ -75,7 +75,8 @@ space_repeat_and_mixed() {
   play_with_button || return
   strip_geometry
 
-  # Held for two seconds: the key repeats, the log takes one record.
+  # Held for two seconds (the sleep is the measure): the key repeats, the
+  # log takes one record.
   space_down
   sleep 2
   local held
@@ -83,10 +84,9 @@ space_repeat_and_mixed() {
   [[ "$held" =~ ^[0-9]+\ $ ]] || fail "while space is held the log is not one press: '$held'"
   # Backspace while a press is held does nothing.
   xdotool key BackSpace
-  sleep 0.3
-  check_eq "$(cat "$APP_DIR/Zarbel.frm")" "$held" "the log after Backspace while space is held"
+  stays 0.3 "$held" cat "$APP_DIR/Zarbel.frm" ||
+    fail "the log after Backspace while space is held: '$(cat "$APP_DIR/Zarbel.frm")', expected '$held'"
   space_up
-  sleep 0.3
   check_click_log "$APP_DIR/Zarbel.frm" 1
 
   # The mouse holds the press: space is ignored, down and up.
@@ -95,7 +95,6 @@ space_repeat_and_mixed() {
   sleep 0.15
   xdotool keydown space sleep 0.15 keyup space sleep 0.15
   mouse_up
-  sleep 0.2
   check_click_log "$APP_DIR/Zarbel.frm" 2
 
   # The space bar holds it: the mouse is ignored.
@@ -103,7 +102,6 @@ space_repeat_and_mixed() {
   sleep 0.15
   xdotool mousedown 1 sleep 0.15 mouseup 1 sleep 0.15
   space_up
-  sleep 0.2
   check_click_log "$APP_DIR/Zarbel.frm" 3
 
   # Overlapping: space down, mouse down, space up, mouse up is one click
@@ -115,7 +113,6 @@ space_repeat_and_mixed() {
   space_up
   sleep 0.15
   mouse_up
-  sleep 0.2
   check_click_log "$APP_DIR/Zarbel.frm" 4
   # And a plain mouse click still counts.
   click_once
@@ -143,54 +140,57 @@ take_back_last_click() {
 
   # Backspace with no record yet does nothing.
   xdotool key BackSpace
-  sleep 0.3
-  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after Backspace on an empty log"
+  stays 0.3 0 file_size "$APP_DIR/Zarbel.frm" ||
+    fail "click log size after Backspace on an empty log: $(file_size "$APP_DIR/Zarbel.frm")"
   check_eq "$(pixels_apart "$start" "$(strip_picture nothing-to-take-back)")" "0" "strip pixels moved by Backspace on an empty log"
 
   tap_space
   tap_space
+  check_click_log "$APP_DIR/Zarbel.frm" 2
   cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm"
   local third_segment third_red
-  third_segment=$(strip_picture before-third)
-  third_red=$(red_while_held space third-held)
+  third_segment=$(strip_settled before-third)
+  third_red=$(red_while_held space third-held 3)
   check_click_log "$APP_DIR/Zarbel.frm" 3
   local after_three
-  after_three=$(strip_picture after-third)
+  after_three=$(strip_settled after-third)
   check_gt "$(pixels_apart "$third_segment" "$after_three")" 0 "pixels changed when the third click ended the segment"
 
   xdotool key BackSpace
-  sleep 0.3
-  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" ||
+  wait_until 3 same_bytes "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" ||
     fail "after Backspace the log is not the first two records: $(od -c "$APP_DIR/Zarbel.frm" | head -n 3 | tr '\n' '|')"
-  check_eq "$(pixels_apart "$third_segment" "$(strip_picture taken-back)")" "0" "strip pixels apart from the third syllable's segment after Backspace"
+  wait_until 3 strip_shows "$third_segment" taken-back ||
+    fail "strip pixels apart from the third syllable's segment after Backspace: $(pixels_apart "$third_segment" "$(strip_picture taken-back)")"
 
   # The next click lands in the third one's place, later in the video.
-  check_eq "$(red_while_held space third-again)" "$third_red" "red of the syllable timed again"
+  check_eq "$(red_while_held space third-again 3)" "$third_red" "red of the syllable timed again"
   check_click_log "$APP_DIR/Zarbel.frm" 3
   cmp -s <(head -c "$(stat -c %s "$E2E_WORK/two.frm")" "$APP_DIR/Zarbel.frm") "$E2E_WORK/two.frm" ||
     fail "the first two records changed when the third was timed again"
   check_frames_rise "$APP_DIR/Zarbel.frm"
-  check_eq "$(pixels_apart "$after_three" "$(strip_picture after-third-again)")" "0" "strip pixels apart from the next segment after the third click again"
+  wait_until 3 strip_shows "$after_three" after-third-again ||
+    fail "strip pixels apart from the next segment after the third click again: $(pixels_apart "$after_three" "$(strip_picture after-third-again)")"
 
   # Ctrl+Z does the same, and walks back to the song's start.
   xdotool key ctrl+z
-  sleep 0.3
-  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" || fail "after Ctrl+Z the log is not the first two records"
+  wait_until 3 same_bytes "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" || fail "after Ctrl+Z the log is not the first two records"
   xdotool key BackSpace
-  sleep 0.2
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 1 || fail "Backspace on two records did not leave one"
   xdotool key ctrl+z
-  sleep 0.3
+  wait_until 3 emptied "$APP_DIR/Zarbel.frm"
   check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after three clicks taken back"
-  check_eq "$(pixels_apart "$start" "$(strip_picture all-taken-back)")" "0" "strip pixels apart from the first segment after all clicks taken back"
+  wait_until 3 strip_shows "$start" all-taken-back ||
+    fail "strip pixels apart from the first segment after all clicks taken back: $(pixels_apart "$start" "$(strip_picture all-taken-back)")"
   xdotool key BackSpace
-  sleep 0.3
-  check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after one Backspace too many"
+  stays 0.3 0 file_size "$APP_DIR/Zarbel.frm" ||
+    fail "click log size after one Backspace too many: $(file_size "$APP_DIR/Zarbel.frm")"
 
   # The whole song, one slip taken back on the way, then "Génerer !".
   local i
   for i in 1 2 3 4; do tap_space; done
+  check_click_log "$APP_DIR/Zarbel.frm" 4
   xdotool key BackSpace
-  sleep 0.2
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 3 || fail "Backspace on four records did not leave three"
   for i in 4 5 6 7; do tap_space; done
   check_click_log "$APP_DIR/Zarbel.frm" 7
   check_frames_rise "$APP_DIR/Zarbel.frm"
@@ -226,12 +226,11 @@ keys_during_generation() {
   tap_space
   xdotool key BackSpace
   xdotool key ctrl+z
-  sleep 0.3
-  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm" || fail "keys during the generation changed the log"
+  stays 0.3 "$(cat "$E2E_WORK/seven.frm")" cat "$APP_DIR/Zarbel.frm" ||
+    fail "keys during the generation changed the log"
   check_eq "$(pixels_apart "$before" "$(strip_picture keys-under-end-check)")" "0" "strip pixels moved by keys during the generation"
   now=$(pane_position "$PANE")
-  sleep 0.4
-  check_gt "$(pane_position "$PANE")" "$now" "position during the generation (the video still plays)"
+  check_gt "$(wait_position_above "$PANE" "$now" 3)" "$now" "position during the generation (the video still plays)"
   press_message_ok "the end-check warning"
   answer_messages 700
   wait_for_file "$APP_DIR/Zarbel.out" 10 || { fail "no subtitle file after the end check"; return; }
@@ -243,8 +242,8 @@ keys_during_generation() {
   tap_space
   check_click_log "$APP_DIR/Zarbel.frm" 8
   xdotool key BackSpace
-  sleep 0.3
-  cmp -s "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm" || fail "Backspace after the generation did not take back the eighth click"
+  wait_until 3 same_bytes "$APP_DIR/Zarbel.frm" "$E2E_WORK/seven.frm" ||
+    fail "Backspace after the generation did not take back the eighth click"
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"

@@ -17,9 +17,7 @@ pick_video() {  # VIDEO
   local dialog
   dialog=$(wait_open_dialog 20000) || { fail "the video chooser never came"; return 1; }
   pick_file "$dialog" "$1"
-  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
-  PANE=$(find_pane "$MAIN")
-  [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
+  wait_main_and_pane
 }
 
 # Starts the program under a locale, picks the video and waits for the main
@@ -48,6 +46,8 @@ seek_to() {  # FRAME
 # button presses; with a path, the strip with the held syllable in red is
 # kept there.
 click_at_frames() {  # PRESS RELEASE [PNG]
+  local records
+  records=$(records_in "$APP_DIR/Zarbel.frm")
   seek_to "$1"
   xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1
   if [ -n "${3:-}" ]; then
@@ -55,7 +55,9 @@ click_at_frames() {  # PRESS RELEASE [PNG]
     cp "$(strip_picture held)" "$3"
   fi
   seek_to "$2"
-  xdotool mouseup 1 sleep 0.15
+  xdotool mouseup 1
+  # The release must be on the record before the video moves again.
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" $((records + 1))
 }
 
 # Answers every message box that comes, read as wide characters; sets
@@ -83,10 +85,24 @@ check_wide_message() {  # CAPTION TEXT WHAT
 # A segment as the strip would draw it with the wide-character functions in
 # this locale's font, drawn by the driver, trimmed to its ink.
 reference_text_picture() {  # LOCALE SEGMENT PNG
-  UNDER_LOCALE=$1 drv show-text "$2" 2500 &
-  local shower=$!
-  sleep 1.2
-  convert "$(shot "reference-$1")" -crop 320x40+600+600 +repage -colorspace gray -trim +repage "$3"
+  UNDER_LOCALE=$1 drv show-text "$2" 15000 &
+  local shower=$! window png crop last="" end
+  window=$(drv wait ZarbelDriverText - 10000) || fail "the driver's text never showed"
+  # Shown, then drawn (a new process's first font takes its time): the
+  # screenshot once the ink is there and holds still.
+  end=$(( $(clock_us) + 10000000 ))
+  while :; do
+    png=$(shot "reference-$1")
+    crop="${png%.png}-text.png"
+    convert "$png" -crop 320x40+600+600 +repage "$crop"
+    if [ "$(dark_pixels "$crop" 0 0 320 40)" -gt 0 ]; then
+      [ -n "$last" ] && [ "$(pixels_apart "$last" "$crop")" = 0 ] && break
+      last=$crop
+    fi
+    [ "$(clock_us)" -lt "$end" ] || { fail "the driver's text was never drawn whole"; break; }
+  done
+  convert "$crop" -colorspace gray -trim +repage "$3"
+  [ -z "$window" ] || drv close "$window"
   wait "$shower"
 }
 
@@ -143,7 +159,7 @@ locale_session() {  # LOCALE TAG CODE_PAGE
   open_in_locale "$1" "$(make_avi 320x240 20)" || return
   check_eq "$(drv_utf8 wide-text "$MAIN")" "Zarbel 2.0" "the window title"
   strip_geometry
-  cp "$(strip_picture "first-$2")" "$out/strip.png"
+  cp "$(strip_settled "first-$2")" "$out/strip.png"
   # "Frère Jacques," as this locale's font draws it, wide.
   reference_text_picture "$1" "&Frè&re &Jac&ques," "$out/reference.png"
   trimmed "$out/strip.png" "$out/strip-ink.png"
@@ -154,7 +170,7 @@ locale_session() {  # LOCALE TAG CODE_PAGE
   click_at_frames 3 8 "$out/held.png"
   local frames=(12 15 20 26 31 33 40 47 52 55 60 66 71 74 80 83 90 95) i
   for ((i = 0; i < ${#frames[@]}; i += 2)); do click_at_frames "${frames[i]}" "${frames[i + 1]}"; done
-  cp "$(strip_picture "after-$2")" "$out/after.png"
+  cp "$(strip_settled "after-$2")" "$out/after.png"
 
   # The file-name dialog's texts, set when it opens.
   command_main IDM_SUBTITLE_FILE
@@ -184,16 +200,16 @@ locale_session() {  # LOCALE TAG CODE_PAGE
   # to become the active window; the double-click comes after it.
   local g=($(client_geometry "$about"))
   click_point $((g[2] + 47)) $((g[3] + 47))
-  sleep 0.6
+  sleep 0.6   # longer than the double-click time, so the next two clicks pair alone
   double_click_client "$about" 47 47
   shot "about-$2" >/dev/null
   hidden=$(drv wait '#32770' "Ecran super caché de la mort" 5000) || fail "no hidden screen"
   if [ -n "$hidden" ]; then
     drv_utf8 wide-text "$hidden" >>"$out/about"
-    drv press "$hidden" 1
+    drv press "$hidden" "$IDOK"
     drv wait-gone "$hidden" 3000 || fail "the hidden screen stayed after OK"
   fi
-  drv press "$about" 1
+  drv press "$about" "$IDOK"
   drv wait-gone "$about" 3000 || fail "the about box stayed after OK"
 
   drv close "$MAIN"
@@ -324,7 +340,7 @@ names_outside_cp1252() {
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
   drv set-text "$dialog" "$IDC_FILE_NAME" "$dir\\sortieΩ.sub"
   check_eq "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" "$dir\\sortieΩ.sub" "the name with Ω in the dialog's field"
-  drv press "$dialog" 1
+  drv press "$dialog" "$IDOK"
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after OK"
   check_wide_message "Erreur" "Ce nom contient un caractère que le programme ne peut pas utiliser : il n'est pas pris." \
     "the message for a name with Ω typed in the dialog"
@@ -389,7 +405,7 @@ relative_names_stay_relative() {
   check_click_log "$APP_DIR/clics.frm" 4
   generate_quietly "$APP_DIR/sortie.sub" "a generation after the video chooser" || return
   command_main IDM_RESTART
-  sleep 0.3
+  wait_until 3 emptied "$APP_DIR/clics.frm"
   check_eq "$(stat -c %s "$APP_DIR/clics.frm")" "0" "the click log after '&Recommencer'"
 
   command_main IDM_GENERATE_FROM

@@ -315,8 +315,9 @@ about_box() {
   for point in "46 47" "77 76" "47 77"; do
     set -- $point
     double_click_client "$about" "$1" "$2"
-    sleep 0.6
-    check_eq "$(dialog_shown 'Ecran super caché de la mort')" "0" "hidden screen after a double-click at ($1,$2)"
+    # Longer than the double-click time: the next double-click pairs alone.
+    never_within 0.6 above 0 dialog_shown 'Ecran super caché de la mort' ||
+      fail "hidden screen after a double-click at ($1,$2)"
   done
   local hidden
   for point in "47 47" "76 76"; do

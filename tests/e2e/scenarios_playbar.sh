@@ -9,6 +9,23 @@ trackbar_thumb() {  # TRACKBAR -> the thumb's position
   drv send "$1" "$TBM_GETPOS" 0 0
 }
 
+# After a click on Play that pauses: waits until the pane no longer plays,
+# then checks that the position holds for half a second (the measure); sets
+# PAUSED to that position.
+check_pause_holds() {  # WHAT
+  wait_until 3 prints_other_than 526 pane_mode "$PANE" || fail "the pane still plays after Play ($1)"
+  PAUSED=$(pane_position "$PANE")
+  stays 0.5 "$PAUSED" pane_position "$PANE" ||
+    fail "position half a second after $1: $(pane_position "$PANE"), paused at $PAUSED"
+}
+
+# Whether the pane plays again from near the start.
+replaying() {
+  local frame
+  frame=$(pane_position "$PANE")
+  [ "$frame" -gt 0 ] && [ "$frame" -lt 60 ]
+}
+
 playbar() {
   new_app_dir playbar
   write_text_file "$APP_DIR/Zarbel.in" $'&La &la\n'
@@ -18,29 +35,22 @@ playbar() {
   [ -n "$trackbar" ] || { fail "no trackbar in the playbar"; return; }
   local play=($(rect_centre "$(child_rect "$PANE" $PLAYBAR_PLAY)"))
 
-  # The program never plays the video by itself.
-  sleep 0.5
-  check_eq "$(pane_position "$PANE")" "0" "position before any use of the playbar"
+  # The program never plays the video by itself (half a second is the measure).
+  stays 0.5 0 pane_position "$PANE" || fail "position before any use of the playbar: $(pane_position "$PANE")"
 
   click_at "${play[@]}"
   local frame
   frame=$(wait_position_above "$PANE" 10 3)
   check_gt "$frame" 10 "position after Play from the stopped state"
-  sleep 0.3
-  local thumb
-  thumb=$(trackbar_thumb "$trackbar")
-  check_gt "$thumb" 5 "trackbar thumb while playing (it follows the video)"
+  wait_until 3 above 5 trackbar_thumb "$trackbar"
+  check_gt "$(trackbar_thumb "$trackbar")" 5 "trackbar thumb while playing (it follows the video)"
 
   # Play again pauses; a third time resumes from there, not from the start.
   click_at "${play[@]}"
-  sleep 0.2
-  local paused
-  paused=$(pane_position "$PANE")
-  sleep 0.5
-  check_eq "$(pane_position "$PANE")" "$paused" "position half a second after the pause"
+  check_pause_holds "the pause"
   click_at "${play[@]}"
-  frame=$(wait_position_above "$PANE" $((paused + 5)) 3)
-  check_gt "$frame" "$((paused + 5))" "position after resuming"
+  frame=$(wait_position_above "$PANE" $((PAUSED + 5)) 3)
+  check_gt "$frame" "$((PAUSED + 5))" "position after resuming"
 
   # Seek back with the trackbar while the video plays: it goes on playing
   # from near the start.
@@ -50,6 +60,7 @@ playbar() {
   local channel=($(drv rect "$trackbar" "$TBM_GETCHANNELRECT" 0))
   drag_thumb_to "$trackbar" "${channel[0]}"
   local back
+  wait_until 3 below 40 pane_position "$PANE"
   back=$(pane_position "$PANE")
   [ "$back" -lt 40 ] || fail "position after dragging the thumb to the start: $back (it was $before)"
   frame=$(wait_position_above "$PANE" "$back" 3)
@@ -60,17 +71,18 @@ playbar() {
   frame=$(pane_position "$PANE")
   [ "$frame" -le 1 ] || fail "position after 'Retour au début': $frame"
   check_eq "$(pane_mode "$PANE")" "525" "mode after 'Retour au début' (stopped)"
-  sleep 0.3
-  check_eq "$(pane_position "$PANE")" "$frame" "position a moment after 'Retour au début'"
+  stays 0.3 "$frame" pane_position "$PANE" ||
+    fail "position a moment after 'Retour au début': $(pane_position "$PANE"), expected $frame"
   [ "$(trackbar_thumb "$trackbar")" -le 1 ] || fail "thumb after 'Retour au début': $(trackbar_thumb "$trackbar")"
 
   # Drag to the end, then Play starts again from the beginning.
   drag_thumb_to "$trackbar" "${channel[2]}"
   local end
+  wait_until 3 above 139 pane_position "$PANE"
   end=$(pane_position "$PANE")
   check_ge "$end" 140 "position after dragging the thumb to the end (6 s at 25 frames)"
   click_at "${play[@]}"
-  sleep 0.6
+  wait_until 3 replaying
   frame=$(pane_position "$PANE")
   [ "$frame" -gt 0 ] && [ "$frame" -lt 60 ] || fail "position after Play at the end: $frame (expected a replay from the start)"
 
@@ -109,23 +121,19 @@ slow_motion() {
   click_at "${play[@]}"
   local start end
   start=$(pane_position "$PANE")
-  sleep 2
+  sleep 2   # the measure of the rate
   end=$(pane_position "$PANE")
   local moved=$((end - start))
   # 2 s at half of 25 frames a second: about 25; at the normal rate, 50.
   [ "$moved" -ge 15 ] && [ "$moved" -le 38 ] || fail "frames in 2 s of slow motion: $moved (from $start to $end)"
 
   click_at "${play[@]}"
-  sleep 0.2
-  local paused
-  paused=$(pane_position "$PANE")
-  sleep 0.5
-  check_eq "$(pane_position "$PANE")" "$paused" "position half a second after pausing slow motion"
+  check_pause_holds "pausing slow motion"
 
   playbar_menu_item "$PANE" normal || return
   click_at "${play[@]}"
   start=$(pane_position "$PANE")
-  sleep 2
+  sleep 2   # the measure of the rate
   end=$(pane_position "$PANE")
   moved=$((end - start))
   [ "$moved" -ge 40 ] || fail "frames in 2 s after 'Vitesse normale': $moved (from $start to $end)"

@@ -66,14 +66,16 @@ disk_fills_then_frees() {  # DISK
 
   # Clicks go on into the page the log holds (the disk's space is counted in
   # pages), quickly, to near its end.
-  local size room taps
+  local size room taps records
   for _ in 1 2 3 4; do
     size=$(stat -c %s "$log")
     room=$((4096 - 40 - size))
     taps=$((room / 10))
     [ "$taps" -ge 1 ] || break
+    records=$(records_in "$log")
     xdotool mousemove "$CLICK_X" "$CLICK_Y" click --repeat "$taps" --delay 20 1
-    sleep 0.5
+    # Every click on the record, or the log's size read again after 5 s.
+    wait_until 5 has_lines "$log" $((records + taps))
   done
   check_regular_log "$log" "the log before the disk refuses"
   note "log at $(stat -c %s "$log") bytes before the clicks one by one"
@@ -114,12 +116,12 @@ disk_fills_then_frees() {  # DISK
   click_once
   click_once
   click_once
-  sleep 0.3
+  wait_until 3 has_lines "$log" $((lines + 3))
   check_eq "$(records_in "$log")" "$((lines + 3))" "records after three clicks with room again"
   cmp -s <(head -c "$kept" "$log") "$E2E_WORK/before.frm" || fail "the records before the refusal changed"
   check_regular_log "$log" "the log once the disk has room"
   check_frames_rise "$log"
-  check_gt "$(pixels_apart "$before" "$(strip_picture room-again)")" 0 "pixels changed on the strip once clicks record again"
+  check_gt "$(pixels_apart "$before" "$(strip_settled room-again)")" 0 "pixels changed on the strip once clicks record again"
   answer_messages 300
   check_eq "${#MESSAGES[@]}" "0" "messages once the disk has room (${MESSAGES[*]:-})"
 
@@ -145,18 +147,15 @@ log_emptied_meanwhile() {
   : >"$APP_DIR/Zarbel.frm"
   tap_space
   click_once
-  sleep 0.2
   check_click_log "$APP_DIR/Zarbel.frm" 2
   check_regular_log "$APP_DIR/Zarbel.frm" "the log emptied by another program, then clicked"
   # Another program adds a line: the next record comes after it.
   printf '1 2\r\n' >>"$APP_DIR/Zarbel.frm"
   tap_space
-  sleep 0.2
   check_click_log "$APP_DIR/Zarbel.frm" 4
   check_eq "$(sed -n 3p "$APP_DIR/Zarbel.frm" | tr -d '\r')" "1 2" "the line the other program added"
   # Taking back works on the file as it is now.
   xdotool key BackSpace
-  sleep 0.3
   check_click_log "$APP_DIR/Zarbel.frm" 3
   check_regular_log "$APP_DIR/Zarbel.frm" "after Backspace"
   drv close "$MAIN"

@@ -132,12 +132,11 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
 
   # The chooser opens in the song folder: the bare name is enough.
   drv open-file "$dialog" "$base.avi"
-  MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
-  PANE=$(find_pane "$MAIN")
+  wait_main_and_pane || return 1
   # The strip's 65 pixels and, time-song.sh having turned it on, the sound panel.
   check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 $((305 + SOUND_PANEL_ROOM))" "client area for the converted 320x240 video"
   click_at_two_seconds
-  sleep 0.3
+  wait_until 3 has_lines "$song/Zarbel.frm" 1
   drv close "$MAIN"
   wait_exit 15
   check_eq "$APP_EXIT" "0" "the script's exit code"
@@ -193,11 +192,15 @@ still_after_seek() {
   trackbar=$(child_window "$PANE" "$PLAYBAR_TRACKBAR")
   local channel=($(drv rect "$trackbar" "$TBM_GETCHANNELRECT" 0))
   local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
-  local fraction x frame shown
+  local fraction x frame shown previous
   for fraction in 45 20 85; do
     x=$((channel[0] + (channel[2] - channel[0]) * fraction / 100))
+    previous=$(pane_position "$PANE")
     drag_thumb_to "$trackbar" "$x"
+    wait_until 3 prints_other_than "$previous" pane_position "$PANE" || fail "the drag to $fraction % did not seek"
     frame=$(pane_position "$PANE")
+    # The still comes a moment after the seek: the picture once it shows that frame.
+    wait_until 3 shows_picture "$frame" "still-$fraction"
     shown=$(screen_picture_number "$(shot "still-$fraction")" $((pane[0] + 1)) $((pane[1] + 1 + 120)))
     check_eq "$shown" "$frame" "number on the picture after a seek to $fraction % (frame $frame)"
     [ $((frame % 26)) -ne 0 ] || note "frame $frame is a key frame"
@@ -207,6 +210,12 @@ still_after_seek() {
   check_eq "$APP_EXIT" "0" "exit code"
 }
 scenario "a still after a seek while stopped shows the whole picture of its frame, between key frames" still_after_seek
+
+# Whether the pane's numbered picture shows that number now (pane from
+# still_after_seek).
+shows_picture() {  # NUMBER NAME
+  [ "$(screen_picture_number "$(shot "$2")" $((pane[0] + 1)) $((pane[1] + 1 + 120)))" = "$1" ]
+}
 
 # The number a numbered 320-wide picture shows, read on a screenshot across
 # the row at X Y.
@@ -319,6 +328,7 @@ big_video_on_screen() {  # VIDEO_SIZE SCREEN_SIZE
     mouse_up
     sleep 0.2
   done
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 2
   drv close "$MAIN"
   wait_exit 10
   check_eq "$APP_EXIT" "0" "exit code"

@@ -222,7 +222,9 @@ TEST(Cli, AnOutputThroughAPipeOrAFifo) {
         CommandResult r = RunCommand(dir, command);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.err, "");
-        for (int i = 0; i < 100 && ReadFileBytes(dir + "got") != Disk(kExampleOutput); ++i) usleep(20000);
+        // The FIFO's reader runs on after the generator ends: wait for it,
+        // with room for a loaded machine (it was seen to need over 2 s).
+        for (int i = 0; i < 1000 && ReadFileBytes(dir + "got") != Disk(kExampleOutput); ++i) usleep(20000);
         EXPECT_EQ(ReadFileBytes(dir + "got"), Disk(kExampleOutput));
     }
 }
