@@ -1,4 +1,4 @@
-// Folder media/: the AVI readers: the header and the key frames.
+// Folder media/: the RIFF walker and the AVI readers on it: header, key frames, sound.
 // AVI headers: a RIFF "AVI " form whose first list, "hdrl", holds the main
 // header "avih" and one list "strl" per stream, each with a stream header
 // "strh" and a format "strf" (a BITMAPINFOHEADER for video).
@@ -6,93 +6,53 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "media/avi_layout.h"
 #include "seam/file_system.h"
 
 namespace {
 
-// The headers come first in the file; real ones take a few kilobytes.
-constexpr size_t kHeaderLimit = 1 << 20;
-
-// The fields read, by their offsets in the chunk's data.
-constexpr size_t kAvihFrameTime = 0;
-constexpr size_t kAvihWidth = 32;
-constexpr size_t kAvihHeight = 36;
-constexpr size_t kStrhType = 0;
-constexpr size_t kStrhScale = 20;
-constexpr size_t kStrhRate = 24;
 constexpr size_t kStrfWidth = 4;
 constexpr size_t kStrfHeight = 8;
+// Choice: a picture side above this is a hostile or broken header, and the
+// size is taken as unknown (players refuse such sizes too; an ASS sized by
+// it would put its text off any screen).
+constexpr int64_t kMaxPictureSide = 32768;
 
-uint32_t Le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+// A side as BITMAPINFOHEADER stores it, signed (only a height may be
+// negative: a picture stored top-down); 0 when it is none a picture can have.
+uint32_t PictureSide(uint32_t stored, bool height) {
+    int64_t side = static_cast<int32_t>(stored);
+    if (side < 0 && height) side = -side;
+    return side > 0 && side <= kMaxPictureSide ? static_cast<uint32_t>(side) : 0;
 }
 
-// A picture height as BITMAPINFOHEADER stores it: negative for top-down.
-uint32_t PictureHeight(uint32_t stored) {
-    int64_t height = static_cast<int32_t>(stored);
-    return static_cast<uint32_t>(height < 0 ? -height : height);
-}
-
-// A chunk: a four-letter id, a 32-bit size, its data, a pad byte to an even size.
-struct Chunk {
-    const unsigned char* id;
-    const unsigned char* data;
-    size_t size;
-};
-
-// Walks the chunks of [at, end).  Next() is false at the end; cut is set when
-// a chunk header or a chunk's data goes past end.
-struct ChunkWalk {
-    const unsigned char* at;
-    const unsigned char* end;
-    bool cut = false;
-
-    bool Next(Chunk* chunk) {
-        size_t left = static_cast<size_t>(end - at);
-        if (left == 0) return false;
-        if (left < 8) {
-            cut = true;
-            return false;
-        }
-        chunk->id = at;
-        chunk->size = Le32(at + 4);
-        chunk->data = at + 8;
-        if (chunk->size > left - 8) {
-            cut = true;
-            return false;
-        }
-        size_t step = 8 + chunk->size + (chunk->size & 1);
-        at = step < left ? at + step : end;
-        return true;
+AviStatus FromLayout(RiffSource* source, AviHeader* header) {
+    AviLayout layout;
+    ReadAviLayout(source, &layout);
+    header->isAvi = layout.isAvi;
+    if (!layout.isAvi) return AviStatus::kNotAvi;
+    if (!layout.headers) return layout.cut ? AviStatus::kCutShort : AviStatus::kNotAvi;
+    if (layout.cut) return AviStatus::kCutShort;
+    if (!layout.mainHeader) return AviStatus::kNotAvi;
+    header->microsecondsPerFrame = layout.microsecondsPerFrame;
+    if (layout.firstVideo < 0) return AviStatus::kNoVideo;
+    const AviStream& video = layout.streams[static_cast<size_t>(layout.firstVideo)];
+    header->hasVideo = true;
+    header->scale = video.scale;
+    header->rate = video.rate;
+    if (video.formatSize >= kStrfHeight + 4) {
+        header->width = PictureSide(Le32(video.format + kStrfWidth), false);
+        header->height = PictureSide(Le32(video.format + kStrfHeight), true);
     }
-};
-
-bool Is(const unsigned char* id, const char* name) { return std::memcmp(id, name, 4) == 0; }
-
-bool IsList(const Chunk& c, const char* type) { return Is(c.id, "LIST") && c.size >= 4 && Is(c.data, type); }
-
-// One stream list: its header, and for the first video stream its format.
-// False when it is cut short.
-bool ReadStream(const Chunk& list, AviHeader* header, bool* videoDone) {
-    ChunkWalk walk{list.data + 4, list.data + list.size};
-    Chunk c;
-    bool video = false;
-    while (walk.Next(&c)) {
-        if (Is(c.id, "strh") && c.size >= kStrhRate + 4 && Is(c.data + kStrhType, "vids")) {
-            video = true;
-            header->hasVideo = true;
-            header->scale = Le32(c.data + kStrhScale);
-            header->rate = Le32(c.data + kStrhRate);
-        } else if (video && Is(c.id, "strf") && c.size >= kStrfHeight + 4) {
-            header->width = Le32(c.data + kStrfWidth);
-            header->height = PictureHeight(Le32(c.data + kStrfHeight));
-        }
+    // A video format without a usable size: the main header's.
+    if (header->width == 0 || header->height == 0) {
+        header->width = PictureSide(layout.width, false);
+        header->height = PictureSide(layout.height, true);
     }
-    if (video) *videoDone = true;
-    return !walk.cut;
+    if (header->width == 0 || header->height == 0) header->width = header->height = 0;
+    if (header->rate == 0 || header->scale == 0) return AviStatus::kNoRate;
+    return AviStatus::kRead;
 }
 
 }  // namespace
@@ -104,54 +64,26 @@ AviStatus ParseAviHeader(const unsigned char* bytes, size_t size, AviHeader* hea
         bool riffStart = size > 0 && std::memcmp(bytes, "RIFF", size < 4 ? size : 4) == 0;
         return riffStart ? AviStatus::kCutShort : AviStatus::kNotAvi;
     }
-    if (!Is(bytes, "RIFF") || !Is(bytes + 8, "AVI ")) return AviStatus::kNotAvi;
-    header->isAvi = true;
-
-    // The form's own size bounds its chunks too, where it is the smaller.
-    size_t formEnd = 8 + static_cast<size_t>(Le32(bytes + 4));
-    ChunkWalk top{bytes + 12, bytes + (formEnd < size && formEnd >= 12 ? formEnd : size)};
-    Chunk hdrl;
-    bool found = false;
-    while (!found && top.Next(&hdrl)) found = IsList(hdrl, "hdrl");
-    // Without its header list, an AVI that ends before its form's end was cut.
-    if (!found) return top.cut || formEnd > size ? AviStatus::kCutShort : AviStatus::kNotAvi;
-
-    ChunkWalk walk{hdrl.data + 4, hdrl.data + hdrl.size};
-    Chunk c;
-    bool avih = false, videoDone = false, cut = false;
-    uint32_t mainWidth = 0, mainHeight = 0;
-    while (walk.Next(&c)) {
-        if (Is(c.id, "avih") && c.size >= kAvihHeight + 4) {
-            avih = true;
-            header->microsecondsPerFrame = Le32(c.data + kAvihFrameTime);
-            mainWidth = Le32(c.data + kAvihWidth);
-            mainHeight = Le32(c.data + kAvihHeight);
-        } else if (!videoDone && IsList(c, "strl")) {
-            if (!ReadStream(c, header, &videoDone)) cut = true;
-        }
-    }
-    if (walk.cut || cut) return AviStatus::kCutShort;
-    if (!avih) return AviStatus::kNotAvi;
-    if (!header->hasVideo) return AviStatus::kNoVideo;
-    // A video format without a size: the main header's.
-    if (header->width == 0 || header->height == 0) {
-        header->width = mainWidth;
-        header->height = mainHeight;
-    }
-    if (header->rate == 0 || header->scale == 0) return AviStatus::kNoRate;
-    return AviStatus::kRead;
+    RiffBytes source(bytes, size);
+    return FromLayout(&source, header);
 }
 
 AviStatus ReadAviHeader(const char* path, AviHeader* header) {
     std::memset(header, 0, sizeof *header);
     FILE* file = OpenNamedFile(path, "rb");
     if (file == nullptr) return AviStatus::kUnreadable;
-    std::vector<unsigned char> bytes(kHeaderLimit);
-    size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
-    bool failed = std::ferror(file) != 0;
+    // The whole header list is read, however long: only its chunks are.
+    RiffFile source(file);
+    unsigned char start[12];
+    std::rewind(file);
+    size_t got = std::fread(start, 1, sizeof start, file);
+    AviStatus status = AviStatus::kUnreadable;
+    if (!source.Failed() && std::ferror(file) == 0) {
+        status = got < sizeof start ? ParseAviHeader(start, got, header) : FromLayout(&source, header);
+        if (source.Failed()) status = AviStatus::kUnreadable;
+    }
     std::fclose(file);
-    if (failed) return AviStatus::kUnreadable;
-    return ParseAviHeader(bytes.data(), size, header);
+    return status;
 }
 
 const char* AviStatusText(AviStatus status) {

@@ -12,6 +12,7 @@
 #define IDM_GENERATE_FROM 40009
 #define IDM_OFFSETS       40010
 #define IDM_CALIBRATE     40011
+#define IDM_SOUND_PANEL   40012
 
 // Dialog templates.
 #define IDD_ABOUT     102

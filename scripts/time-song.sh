@@ -365,6 +365,11 @@ if [ -f "$FOLDER/Zarbel.ini" ]; then
     echo "Zarbel.ini named $named as the lyrics: it now names Zarbel.in, the lyrics given."
   fi
 fi
+# The sound panel on where the program has no Zarbel.ini yet (a user's own
+# is left as it is): the AVI made below has PCM sound, which the panel draws.
+if [ ! -e "$FOLDER/Zarbel.ini" ]; then
+  printf '[sound]\r\npanel=1\r\n' >"$FOLDER/Zarbel.ini" || die 1 "cannot write $FOLDER/Zarbel.ini"
+fi
 # The user's reaction-time offsets, measured by scripts/calibrate.sh.
 # shellcheck source=scripts/user-offsets.sh
 source "$ROOT/scripts/user-offsets.sh"

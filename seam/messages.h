@@ -93,3 +93,8 @@ constexpr const char* kTextIniExportSettingRefused =
 // time for, neither their own nor a pause between their neighbours.
 constexpr const char* kTextLinesLeftOut =
     "Des lignes des paroles n'ont aucun temps utilisable et manquent à ce fichier. Lignes absentes : ";
+
+// The sound panel's one line when it has no picture to show.
+constexpr const char* kTextSoundReading = "Lecture du son...";
+constexpr const char* kTextNoSoundPicture =
+    "Pas d'image du son de cette vidéo : seul un son PCM (8 ou 16 bits, mono ou stéréo) se lit.";

@@ -65,6 +65,9 @@ struct AppState {
     // press and every release (negative: earlier), on top of lagOffset.
     int32_t pressOffsetMs;
     int32_t releaseOffsetMs;
+
+    // The sound panel under the strip shows (Zarbel.ini [sound] panel).
+    bool soundPanel;
 };
 
 extern AppState app;

@@ -32,6 +32,8 @@ constexpr const char* kOffsetKey = "offset";
 constexpr const char* kTimingSection = "timing";
 constexpr const char* kPressOffsetKey = "press_offset_ms";
 constexpr const char* kReleaseOffsetKey = "release_offset_ms";
+constexpr const char* kSoundSection = "sound";
+constexpr const char* kPanelKey = "panel";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -143,7 +145,17 @@ int LoadConfiguration(PathStyle style) {
     app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
     app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
     ReadExportSettings(iniPath);
+    char panel[8];
+    ReadIniString(kSoundSection, kPanelKey, "0", panel, sizeof panel, iniPath);
+    panel[sizeof panel - 1] = '\0';
+    app.soundPanel = ParseInt(panel) != 0;
     return 0;
+}
+
+void SaveSoundPanelChoice() {
+    // Written when the user changes it only, so that a Zarbel.ini of a user
+    // who never did keeps its three names and nothing else.
+    WriteIniString(kSoundSection, kPanelKey, app.soundPanel ? "1" : "0", PathInProgramDirectory(kIniName));
 }
 
 void SaveConfiguration() {

@@ -14,6 +14,8 @@ void SaveConfiguration();
 // Writes the press and release offsets in milliseconds to "Zarbel.ini" at
 // once, so that a value the user has just kept outlives a crash.
 void SaveTimingOffsets();
+// Writes whether the sound panel shows ([sound] panel=1 or 0; off when absent).
+void SaveSoundPanelChoice();
 
 // Finds the directory part (up to and including the last separator) of the
 // program path at the start of a command line in double quotes.  Returns its

@@ -3,11 +3,11 @@
 
 namespace {
 
-constexpr uint64_t kMaxPart = 0xFFFFFFFFu;    // rate and scale are 32-bit in an AVI header
-constexpr uint64_t kMaxProduct = 1ull << 50;  // keeps remainder * scale * units below 2^63
+constexpr uint64_t kMaxPart = 0xFFFFFFFFu;  // rate and scale are 32-bit in an AVI header
 constexpr uint64_t kMaxFps = 10000;
 constexpr uint64_t kMinFpsDivisor = 100;  // at least 1/100 frame per second
-constexpr int kMaxDecimals = 6;
+// Significant digits read in a number: 10^10 is past any part kept.
+constexpr int kMaxDigits = 10;
 
 uint64_t Gcd(uint64_t a, uint64_t b) {
     while (b != 0) {
@@ -26,19 +26,22 @@ bool Reduce(uint64_t rate, uint64_t scale, uint64_t* reducedRate, uint64_t* redu
     return true;
 }
 
+// Rate and scale in lowest terms, each a 32-bit number, from 0.01 to 10000
+// frames per second.
 bool UsableParts(uint64_t rate, uint64_t scale) {
     uint64_t r = 0, s = 0;
-    if (rate > kMaxPart || scale > kMaxPart || !Reduce(rate, scale, &r, &s)) return false;
-    if (r > kMaxProduct / s) return false;
+    if (!Reduce(rate, scale, &r, &s) || r > kMaxPart || s > kMaxPart) return false;
     return r <= kMaxFps * s && s <= kMinFpsDivisor * r;
 }
 
-// Digits only, at most 10 of them (below 2^34, no overflow); the count read.
+// Digits only; leading zeros are no digits of the value.  The count read,
+// or -1 when the value has more than kMaxDigits.
 int ReadDigits(const char* text, uint64_t* value) {
-    int n = 0;
+    int n = 0, significant = 0;
     *value = 0;
     while (text[n] >= '0' && text[n] <= '9') {
-        if (n == 10) return -1;
+        if (significant > 0 || text[n] != '0') ++significant;
+        if (significant > kMaxDigits) return -1;
         *value = *value * 10 + static_cast<uint64_t>(text[n] - '0');
         ++n;
     }
@@ -59,9 +62,15 @@ bool ParseFrameRate(const char* text, VideoTiming* video) {
         int m = ReadDigits(rest + 1, &scale);
         if (m <= 0 || rest[1 + m] != '\0') return false;
     } else if (*rest == '.') {
+        const char* digits = rest + 1;
+        int m = 0;
+        while (digits[m] >= '0' && digits[m] <= '9') ++m;
+        if (m == 0 || digits[m] != '\0' || whole > kMaxFps) return false;
+        // Trailing zeros say nothing: "25.0000000" is 25.
+        while (m > 0 && digits[m - 1] == '0') --m;
+        if (m > kMaxDigits - 1) return false;  // below a ten-billionth: no 32-bit scale holds it
         uint64_t fraction = 0;
-        int m = ReadDigits(rest + 1, &fraction);
-        if (m <= 0 || m > kMaxDecimals || rest[1 + m] != '\0') return false;
+        for (int i = 0; i < m; ++i) fraction = fraction * 10 + static_cast<uint64_t>(digits[i] - '0');
         // Choice: a decimal rate is taken exactly as written (29.97 is
         // 2997/100, not 30000/1001); the two differ by 0.2 ms in 3 minutes.
         for (int i = 0; i < m; ++i) scale *= 10;
@@ -85,10 +94,11 @@ TimeBase MakeTimeBase(const VideoTiming& video, int64_t unitsPerSecond) {
 
 int64_t FrameTime(const TimeBase& base, int32_t frame) {
     if (frame <= 0) return 0;
-    // frame * scale * units / rate, split at whole multiples of the rate so
-    // that no product leaves 64 bits.
-    int64_t whole = frame / base.rate;
-    int64_t remainder = frame % base.rate;
-    int64_t exact = remainder * base.scale * base.unitsPerSecond;
-    return whole * base.scale * base.unitsPerSecond + (2 * exact + base.rate) / (2 * base.rate);
+    // frame * scale * units / rate: frame * scale fits in 63 bits (31 + 32),
+    // and is split at whole multiples of the rate so that the remainder,
+    // below 2^32, times the units (at most 1000) fits too.
+    uint64_t product = static_cast<uint64_t>(frame) * static_cast<uint64_t>(base.scale);
+    uint64_t rate = static_cast<uint64_t>(base.rate), units = static_cast<uint64_t>(base.unitsPerSecond);
+    uint64_t whole = product / rate, remainder = product % rate;
+    return static_cast<int64_t>(whole * units + (2 * remainder * units + rate) / (2 * rate));
 }

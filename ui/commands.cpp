@@ -13,6 +13,8 @@
 #include "win32/wide_text.h"
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
+#include "ui/sound_panel.h"
+#include "ui/video_pane.h"
 
 namespace {
 
@@ -98,11 +100,18 @@ void HandleCommand(HWND window, int id) {
     case IDM_CALIBRATE:
         MeasureReactionTime(window);
         break;
+    case IDM_SOUND_PANEL:
+        ToggleSoundPanel();
+        LayOutAgain(window);
+        break;
     default:
         break;
     }
 }
 
 void ShutDown() {
-    if (ShutDownNow()) PostQuitMessage(0);
+    if (ShutDownNow()) {
+        StopSoundPeaks();
+        PostQuitMessage(0);
+    }
 }

@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
+#include "ui/sound_panel.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -45,9 +46,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_LBUTTONDOWN:
         PressSyllable(window, PressInput::kMouse);
+        RefreshSoundPanel();
         return 0;
     case WM_LBUTTONUP:
         ReleaseSyllable(window, PressInput::kMouse);
+        RefreshSoundPanel();
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -62,6 +65,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_COMMAND:
         HandleCommand(window, LOWORD(wParam));
+        RefreshSoundPanel();
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "view/window_layout.h"
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
+#include "ui/sound_panel.h"
 #include "ui/view_state.h"
 #include "ui/wine_playbar.h"
 
@@ -24,6 +25,8 @@ constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NO
 wchar_t videoChooserBuffer[kPathSize];
 // The pick, as every name the program keeps.
 char videoPath[kPathSize];
+// The size LayOutWindow was last given, for a layout again.
+PictureSize laidOutVideo = {0, 0};
 
 HWND Pane() { return view.videoPane; }
 
@@ -87,11 +90,16 @@ void ShowWindowAround(HWND mainWindow, PictureSize video) {
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
-    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top},
+    // The sound panel, when on, takes its room under the strip.
+    LONG panelRoom = SoundPanelRoom();
+    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top - panelRoom},
                                        {frame.left, frame.top, frame.right, frame.bottom}, menuWidth);
     if (layout.sizePane) SizePane(layout.shown, layout.clientWidth);
     view.stripY = layout.stripY;
-    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height, SWP_SHOWWINDOW);
+    laidOutVideo = video;
+    PlaceSoundPanel(layout.shown.height + kStripRoom, layout.clientWidth);
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height + panelRoom,
+                 SWP_SHOWWINDOW);
 }
 
 bool ChooseVideo(HWND mainWindow) {
@@ -130,10 +138,15 @@ int OpenVideo(HWND mainWindow) {
     RECT r = {0, 0, -1, -1};
     SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
     ShowWindowAround(mainWindow, SourceSize(r.right - r.left, r.bottom - r.top));
+    StartSoundPeaks(videoPath);
 
     // Under Wine the playbar needs help to do what the user asks of it.
     if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);
     return 0;
+}
+
+void LayOutAgain(HWND mainWindow) {
+    if (laidOutVideo.width > 0) ShowWindowAround(mainWindow, laidOutVideo);
 }
 
 int32_t CurrentFrame() { return static_cast<int32_t>(SendMessageA(Pane(), MCIWNDM_GETPOSITIONA, 0, 0)); }

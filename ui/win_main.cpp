@@ -5,6 +5,7 @@
 #include "session/startup.h"
 #include "ui/lyric_strip.h"
 #include "ui/main_window.h"
+#include "ui/sound_panel.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
@@ -23,6 +24,8 @@ public:
     }
     bool MakePane() override {
         view.videoPane = CreateVideoPane(window_, instance_);
+        // Without its sound panel the program times as ever.
+        if (view.videoPane != nullptr) CreateSoundPanel(window_, instance_);
         return view.videoPane != nullptr;
     }
     void DropWindow() override { DestroyWindow(window_); }
@@ -49,7 +52,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {
         // The timing keys are taken here, before the focused control has them.
-        if (RouteTimingKey(window, message)) continue;
+        if (RouteTimingKey(window, message)) {
+            RefreshSoundPanel();
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -811,3 +811,8 @@ drag_thumb_to() {  # TRACKBAR X
   sleep 0.1
   mouse_up
 }
+
+# The sound panel (ui/sound_panel.h): its class and the client height it adds
+# under the strip when it is on (120 pixels and a 4-pixel gap).
+SOUND_PANEL_CLASS=ZarbelSon
+SOUND_PANEL_ROOM=124

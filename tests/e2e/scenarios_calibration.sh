@@ -271,8 +271,9 @@ calibrate_script_gives_offsets_to_songs() {
   start_script "$config" "$E2E_WORK/time-song.out" env ZARBEL_EXE="$ZARBEL_EXE" \
     "$ROOT/scripts/time-song.sh" "$APP_DIR/chanson.avi" "$APP_DIR/paroles.txt" "$APP_DIR/chanson"
   dialog=$(wait_open_dialog 30000) || { fail "time-song.sh: the video chooser never came"; return; }
+  # After the sound panel that time-song.sh turns on in a new folder.
   check_eq "$(read_text_file "$APP_DIR/chanson/Zarbel.ini" | tr '\n' ' ')" \
-    "[timing] press_offset_ms=$((-MEASURED_PRESS)) release_offset_ms=$((-MEASURED_RELEASE)) " \
+    "[sound] panel=1 [timing] press_offset_ms=$((-MEASURED_PRESS)) release_offset_ms=$((-MEASURED_RELEASE)) " \
     "the song folder's Zarbel.ini"
   # The video chooser cancelled: the program says so and ends.
   drv cancel "$dialog"

@@ -133,7 +133,8 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   # The chooser opens in the song folder: the bare name is enough.
   drv open-file "$dialog" "$base.avi"
   wait_main_and_pane || return 1
-  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 305" "client area for the converted 320x240 video"
+  # The strip's 65 pixels and, time-song.sh having turned it on, the sound panel.
+  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 $((305 + SOUND_PANEL_ROOM))" "client area for the converted 320x240 video"
   click_at_two_seconds
   wait_until 3 has_lines "$song/Zarbel.frm" 1
   drv close "$MAIN"

@@ -67,6 +67,38 @@ TEST_F(ConfigTest, OnlyTheOutputSection) {
     EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
 }
 
+// The sound panel: off without the key, on with a number other than 0; a
+// change is written, and the three names stay as they are.
+TEST_F(ConfigTest, SoundPanelChoice) {
+    const struct {
+        const char* ini;
+        bool on;
+    } cases[] = {
+        {"", false},
+        {"[sound]\r\npanel=1\r\n", true},
+        {"[sound]\r\npanel=0\r\n", false},
+        {"[sound]\r\npanel=oui\r\n", false},
+        {"[output]\r\nfilename=D:\\song.out\r\n[sound]\r\npanel=2\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteFileBytes(folder + "Zarbel.ini", c.ini);
+        app.soundPanel = !c.on;
+        ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+        EXPECT_EQ(app.soundPanel, c.on);
+    }
+    app.soundPanel = false;
+    SaveSoundPanelChoice();
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_FALSE(app.soundPanel);
+    EXPECT_STREQ(app.subtitlePath, "D:\\song.out");
+    app.soundPanel = true;
+    SaveSoundPanelChoice();
+    app.soundPanel = false;
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_TRUE(app.soundPanel);
+}
+
 // A name that the platform cannot give exactly is not used cut or as a
 // look-alike: that file's default, and a message naming it; the other
 // names are read as they are.

@@ -1,0 +1,244 @@
+# The sound panel under the strip: tone bursts drawn at the columns of their
+# frames, paused and playing; tapped syllables as spans at their frames; its
+# processor cost while playing; the one-line note for a sound it cannot read.
+
+# The panel's scale: 100 columns a second, the current frame a third of
+# the way across.
+SOUND_COLUMNS_PER_SECOND=100
+# Tone bursts, a tenth of a second each, starting at these seconds (frames
+# at 25 a second: 50, 100, 175).
+SOUND_BURSTS="2 4 7"
+
+# A 12-second video, silent but for the bursts, PCM (or MP3) sound.
+make_burst_video() {  # PATH AUDIO_CODEC
+  [ -s "$1" ] && return
+  mkdir -p "$(dirname "$1")"
+  local on="" b
+  for b in $SOUND_BURSTS; do on="$on+between(t,$b,$b+0.1)"; done
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=25" \
+    -f lavfi -i "aevalsrc='(0${on})*0.9*sin(2*PI*440*t)':s=44100:d=12" \
+    -t 12 -c:v msvideo1 -pix_fmt rgb555le -c:a "$2" "$1"
+}
+
+# A song folder with the panel switched on in Zarbel.ini.
+new_sound_app() {  # NAME
+  new_app_dir "$1"
+  write_text_file "$APP_DIR/Zarbel.in" "&un &deux &trois &quatre"
+  write_text_file "$APP_DIR/Zarbel.ini" "[sound]
+panel=1"
+}
+
+# The panel's screen rectangle "left top right bottom"; PANEL set to it.
+find_sound_panel() {
+  PANEL=($(drv children "$MAIN" | awk -F'\t' -v c="$SOUND_PANEL_CLASS" '$2 == c { print $5; exit }'))
+  [ ${#PANEL[@]} -eq 4 ]
+}
+
+sound_seek() {  # FRAME
+  drv send "$PANE" "$MCI_SEEK" 0 "$1" >/dev/null
+  wait_until 3 test "$(pane_position "$PANE")" = "$1" || fail "the video did not go to frame $1"
+}
+
+# The screen columns of the panel where the waveform is tall (a burst):
+# runs of them as "first last" lines.
+tall_wave_runs() {  # PNG
+  local w=$((PANEL[2] - PANEL[0])) h=$((PANEL[3] - PANEL[1]))
+  convert "$1" -crop "${w}x${h}+${PANEL[0]}+${PANEL[1]}" +repage txt:- |
+    awk -F'[,: ]+' -v ox="${PANEL[0]}" '/#50C878/ { n[$1]++ }
+      END { for (x in n) if (n[x] >= 30) print x + ox }' | sort -n |
+    awk 'NR == 1 { a = $1; b = $1; next } $1 == b + 1 { b = $1; next } { print a, b; a = $1; b = $1 } END { if (NR) print a, b }'
+}
+
+# Where the panel draws a frame, on the screen, when the video is at current.
+frame_column() {  # FRAME CURRENT
+  local w=$((PANEL[2] - PANEL[0]))
+  # floor((frame - current) * 100 / 25), exactly as for any whole rate.
+  local d=$((($1 - $2) * SOUND_COLUMNS_PER_SECOND))
+  local off=$(( d >= 0 ? d / 25 : -((-d + 24) / 25) ))
+  echo $((PANEL[0] + w / 3 + off))
+}
+
+# Every burst that should be in sight is drawn where its frames are, to a
+# column; none is drawn anywhere else.
+check_bursts_at() {  # PNG CURRENT WHAT
+  local runs b want found run
+  runs=$(tall_wave_runs "$1")
+  [ -n "$runs" ] || { fail "$3: no burst drawn"; return; }
+  for b in $SOUND_BURSTS; do
+    want=$(frame_column $((b * 25)) "$2")
+    [ "$want" -ge "${PANEL[0]}" ] && [ "$want" -lt "${PANEL[2]}" ] || continue
+    found=$(printf '%s\n' "$runs" | awk -v x="$want" '$1 >= x - 1 && $1 <= x + 1 { print $1 " " $2 }')
+    check_ne "$found" "" "$3: the burst at ${b} s starts at column $want (runs: $(printf '%s' "$runs" | tr '\n' ','))"
+  done
+  local count expected=0
+  for b in $SOUND_BURSTS; do
+    want=$(frame_column $((b * 25)) "$2")
+    if [ "$want" -ge "${PANEL[0]}" ] && [ "$want" -lt $((PANEL[2] - 2)) ]; then expected=$((expected + 1)); fi
+  done
+  count=$(printf '%s\n' "$runs" | grep -c .)
+  check_eq "$count" "$expected" "$3: bursts drawn"
+}
+
+sound_panel_bursts() {
+  local video="$E2E_WORK/videos/bursts-pcm.avi" at png
+  make_burst_video "$video" pcm_s16le
+  new_sound_app sound_bursts
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  note "panel at ${PANEL[*]}"
+  check_eq "$((PANEL[3] - PANEL[1] + 4))" "$SOUND_PANEL_ROOM" "the panel's height and its gap"
+  for at in 40 95 160; do
+    sound_seek "$at"
+    # Until the peaks are read and the panel follows the seek.
+    wait_until 5 test -n "$(tall_wave_runs "$(shot "paused-$at")")"
+    png=$(shot "paused-at-$at")
+    check_bursts_at "$png" "$at" "paused at frame $at"
+  done
+  # Playing: each screenshot against the frame the pane gives just after it.
+  sound_seek 30
+  play_with_button || return
+  local i before after
+  for i in 1 2 3; do
+    before=$(pane_position "$PANE")
+    png=$(shot "playing-$i")
+    after=$(pane_position "$PANE")
+    # The picture is of a frame between the two readings; judged at both
+    # ends, a burst must be within their span of columns.
+    local runs b want lo hi ok
+    runs=$(tall_wave_runs "$png")
+    for b in $SOUND_BURSTS; do
+      hi=$(frame_column $((b * 25)) "$before")
+      lo=$(frame_column $((b * 25)) "$after")
+      [ "$lo" -ge "${PANEL[0]}" ] && [ "$hi" -lt $((PANEL[2] - 2)) ] || continue
+      ok=$(printf '%s\n' "$runs" | awk -v lo="$((lo - 4))" -v hi="$((hi + 4))" '$1 >= lo && $1 <= hi { print "y" }')
+      check_eq "$ok" "y" "playing between frames $before and $after: the burst at ${b} s within columns $lo..$hi (runs: $(printf '%s' "$runs" | tr '\n' ','))"
+    done
+    sleep 0.7
+  done
+  click_play
+  close_normally
+}
+scenario "sound panel: tone bursts at the columns of their frames, paused at three places and while playing" sound_panel_bursts
+
+# The screen columns where the spans' band shows a colour: "first last" runs.
+colour_runs() {  # PNG COLOUR(#RRGGBB) TOP HEIGHT
+  local w=$((PANEL[2] - PANEL[0]))
+  convert "$1" -crop "${w}x${4}+${PANEL[0]}+${3}" +repage txt:- |
+    awk -F'[,: ]+' -v ox="${PANEL[0]}" -v c="$2" '$0 ~ c { n[$1]++ } END { for (x in n) print x + ox }' | sort -n |
+    awk 'NR == 1 { a = $1; b = $1; next } $1 == b + 1 { b = $1; next } { print a, b; a = $1; b = $1 } END { if (NR) print a, b }'
+}
+
+sound_panel_spans() {
+  local video="$E2E_WORK/videos/bursts-pcm.avi" png
+  make_burst_video "$video" pcm_s16le
+  new_sound_app sound_spans
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  strip_geometry
+  sound_seek 25
+  play_with_button || return
+  # Three syllables held a little longer each, with a gap between them.
+  local i
+  for i in 1 2 3; do
+    xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep "0.$((i + 2))" mouseup 1 sleep 0.3
+  done
+  click_play
+  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 3 || true
+  local log
+  log=$(tr -d '\r' <"$APP_DIR/Zarbel.frm")
+  check_eq "$(printf '%s\n' "$log" | grep -c .)" 3 "records in the click log"
+  # Seen from just after the first press, all three in sight.
+  local first
+  first=$(printf '%s\n' "$log" | head -n1 | cut -d' ' -f1)
+  sound_seek $((first + 8))
+  # The spans' band: under the waveform, above the ticks (panel bottom - 32 .. - 14).
+  local top=$((PANEL[3] - 32)) runs press release want_lo want_hi
+  wait_until 5 test -n "$(colour_runs "$(shot spans-wait)" '#466EC8' "$top" 16)"
+  png=$(shot spans)
+  runs=$(colour_runs "$png" '#466EC8' "$top" 16)
+  note "spans drawn at columns: $(printf '%s' "$runs" | tr '\n' ',') for records $(printf '%s' "$log" | tr '\n' ',')"
+  check_eq "$(printf '%s\n' "$runs" | grep -c .)" 3 "spans drawn"
+  i=0
+  while read -r press release; do
+    i=$((i + 1))
+    want_lo=$(frame_column "$press" $((first + 8)))
+    want_hi=$(($(frame_column "$release" $((first + 8))) - 1))
+    check_eq "$(printf '%s\n' "$runs" | sed -n "${i}p")" "$want_lo $want_hi" "span $i (frames $press to $release)"
+  done <<<"$log"
+  close_normally
+}
+scenario "sound panel: three tapped syllables as spans at the columns of their press and release frames" sound_panel_spans
+
+sound_panel_mp3_note() {
+  local video="$E2E_WORK/videos/bursts-mp3.avi" png
+  make_burst_video "$video" libmp3lame
+  new_sound_app sound_mp3
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  local w=$((PANEL[2] - PANEL[0]))
+  # The note is grey text at the panel's top left; no waveform anywhere.
+  text_pixels() { convert "$1" -crop "${w}x20+${PANEL[0]}+${PANEL[1]}" +repage txt:- | grep -c '#969696' || true; }
+  wait_until 5 test "$(text_pixels "$(shot mp3-wait)")" -gt 0
+  png=$(shot mp3)
+  check_gt "$(text_pixels "$png")" 20 "the note's text in the panel"
+  check_eq "$(convert "$png" -crop "${w}x$((PANEL[3] - PANEL[1]))+${PANEL[0]}+${PANEL[1]}" +repage txt:- | grep -c '#50C878' || true)" 0 "waveform pixels"
+  check_eq "$(dialog_shown Zarbel)" 0 "a message box"
+  close_normally
+}
+scenario "sound panel: an AVI with MP3 sound shows the one-line note, no message box" sound_panel_mp3_note
+
+# The program's own process under Wine: the one running APP_DIR's
+# Zarbel.exe that is not the shell which started it.
+program_pid() {
+  local pid
+  for pid in $(pgrep -f "Zarbel\.exe" 2>/dev/null); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = bash ] && continue
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "sound_cpu_" || continue
+    echo "$pid"
+    return
+  done
+}
+
+# Its processor time (user + system, in clock ticks) so far.
+program_ticks() {  # PID
+  awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# Processor ticks of 20 s of playback, the panel on (1) or off (0).
+playback_ticks() {  # ON
+  local video="$E2E_WORK/videos/bursts-long.avi" t0 t1
+  make_burst_video_long "$video"
+  new_sound_app "sound_cpu_$1"
+  write_text_file "$APP_DIR/Zarbel.ini" "[sound]
+panel=$1"
+  open_with_video "$video" >&2 || return
+  play_with_button >&2 || return
+  local pid
+  pid=$(program_pid)
+  [ -n "$pid" ] || { fail "the program's process not found" >&2; echo 0; return; }
+  t0=$(program_ticks "$pid")
+  sleep 20
+  t1=$(program_ticks "$pid")
+  click_play
+  close_normally >&2
+  echo $((t1 - t0))
+}
+
+make_burst_video_long() {  # PATH
+  [ -s "$1" ] && return
+  mkdir -p "$(dirname "$1")"
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=25" \
+    -f lavfi -i "aevalsrc='0.5*sin(2*PI*440*t)*lt(mod(t,5),0.1)':s=44100:d=24" \
+    -t 24 -c:v msvideo1 -pix_fmt rgb555le -c:a pcm_s16le "$1"
+}
+
+sound_panel_processor_time() {
+  local off on
+  off=$(playback_ticks 0)
+  on=$(playback_ticks 1)
+  note "processor ticks over 20 s of playback: panel off $off, on $on"
+  check_gt "$off" 0 "ticks measured with the panel off"
+  # on <= 1.5 x off
+  check_eq "$(( on * 2 <= off * 3 ))" 1 "panel on ($on ticks) within 1.5 times off ($off ticks)"
+}
+scenario "sound panel: 20 s of playback with the panel on take at most 1.5 times the processor time of playback with it off" sound_panel_processor_time

@@ -1,0 +1,25 @@
+// The sound panel under the strip: the song's waveform around the current
+// frame, the playhead a third from the left, second ticks, and the timed
+// syllables as spans with their text.  Shown when Zarbel.ini says so
+// ([sound] panel=1), switched from the Configuration menu.
+#pragma once
+
+#include <windows.h>
+
+// The panel's height and the room it takes under the strip; 0 when it is off.
+constexpr LONG kSoundPanelHeight = 120;
+LONG SoundPanelRoom();
+
+// Creates the panel, hidden, inside the main window.
+bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance);
+// Starts reading the video's sound peaks in the background.
+void StartSoundPeaks(const char* videoPath);
+// Puts the panel at top (client pixels) across width, shown when it is on.
+void PlaceSoundPanel(LONG top, LONG width);
+// The click log may have changed: the spans are read again.
+void RefreshSoundPanel();
+// Switches the panel on or off, keeps the choice and ticks the menu entry;
+// the window is then laid out again.
+void ToggleSoundPanel();
+// Stops the background reading.
+void StopSoundPeaks();
