@@ -243,7 +243,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         AviStatus status = ReadAviHeader(options.video, &header);
         std::string why;
         if (status == AviStatus::kRead) {
-            app.video = {header.rate, header.scale, header.width, header.height};
+            app.video = TimingOfAvi(header);
             if (!IsUsableRate(app.video)) why = "gives a frame rate out of range";
         } else if (status == AviStatus::kNotAvi) {
             // Any other video: ffprobe knows its exact rate and size.

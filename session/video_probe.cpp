@@ -49,3 +49,7 @@ bool ParseProbeOutput(const std::string& output, VideoTiming* video, std::string
     *video = read;
     return true;
 }
+
+VideoTiming TimingOfAvi(const AviHeader& header) {
+    return {header.rate, header.scale, header.width, header.height};
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "media/avi_header.h"
 #include "timing/video_timing.h"
 
 // The ffprobe command that prints them for the video's first picture stream.
@@ -12,3 +13,7 @@ std::string ProbeCommandArguments();
 // width and height.  False, and why set, when the rate is missing or not
 // usable; a size out of 1..65535 is taken as unknown (0).
 bool ParseProbeOutput(const std::string& output, VideoTiming* video, std::string* why);
+
+// The timing rules' view of an AVI's header: its first video stream's rate
+// and picture size, the one place the header becomes a VideoTiming.
+VideoTiming TimingOfAvi(const AviHeader& header);

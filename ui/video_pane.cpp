@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "session/app_state.h"
+#include "session/video_probe.h"
 #include "media/avi_header.h"
 #include "seam/messages.h"
 #include "view/window_layout.h"
@@ -122,7 +123,7 @@ int OpenVideo(HWND mainWindow) {
     AviStatus status = ReadAviHeader(videoPath, &header);
     if (RunningUnderWine() && header.isAvi && !header.hasVideo) return 1;
     // The subtitle file's times follow the video's own rate and size.
-    if (status == AviStatus::kRead) app.video = {header.rate, header.scale, header.width, header.height};
+    if (status == AviStatus::kRead) app.video = TimingOfAvi(header);
     std::wstring wideVideoPath = Widen(videoPath);
     if (SendMessageW(Pane(), MCIWNDM_OPENW, 0, reinterpret_cast<LPARAM>(wideVideoPath.c_str())) != 0)
         return 1;
