@@ -11,6 +11,10 @@
 #include "formats/karaoke_layout.h"
 #include "formats/karaoke_line.h"
 
+// HH:MM:SS followed by the decimal mark and milliseconds: SRT's "," and
+// WebVTT's ".".
+std::string ClockTime(int64_t milliseconds, char decimalMark);
+
 // ASS: times in centiseconds.
 constexpr int64_t kAssUnits = 100;
 void WriteAssHeader(TextStream* out, const VideoTiming& video);

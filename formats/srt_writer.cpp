@@ -6,22 +6,17 @@
 
 #include "formats/export_writers.h"
 
-namespace {
-
-// HH:MM:SS,mmm
-std::string SrtTime(int64_t milliseconds) {
+std::string ClockTime(int64_t milliseconds, char decimalMark) {
     char text[40];
-    std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d,%03d", milliseconds / 3600000,
+    std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d%c%03d", milliseconds / 3600000,
                   static_cast<int>(milliseconds / 60000 % 60), static_cast<int>(milliseconds / 1000 % 60),
-                  static_cast<int>(milliseconds % 1000));
+                  decimalMark, static_cast<int>(milliseconds % 1000));
     return text;
 }
 
-}  // namespace
-
 void WriteSrtCue(TextStream* out, const KaraokeLine& line, long number) {
-    std::string text =
-        std::to_string(number) + "\n" + SrtTime(line.start) + " --> " + SrtTime(line.end) + "\n";
+    std::string text = std::to_string(number) + "\n" + ClockTime(line.start, ',') + " --> " +
+                       ClockTime(line.end, ',') + "\n";
     std::string row;
     bool anyRow = false;
     // An empty line ends a cue, so an empty row is left out; a cue with no

@@ -10,14 +10,6 @@
 
 namespace {
 
-std::string VttTime(int64_t ms) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%02" PRId64 ":%02d:%02d.%03d", ms / 3600000,
-                  static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
-                  static_cast<int>(ms % 1000));
-    return text;
-}
-
 std::string CssColour(uint32_t rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
@@ -81,10 +73,11 @@ void WriteWebVtt(TextStream* out, const std::vector<SongLine>& song, const Layou
             }
             // The count-in on the free line above its row's lines.
             int slot = static_cast<int>(plan.rowsPerSlot) + (translated ? 1 : 0);
-            int line = c.kind == LaidCue::kInstrumental ? -(slot + 1)
-                                                        : LinePosition(c.row, plan.rowsPerSlot, translated) - slot;
-            text += VttTime(c.start) + " --> " + VttTime(c.end) + " line:" + std::to_string(line) + "\n" + shown +
-                    "\n\n";
+            int line = c.kind == LaidCue::kInstrumental
+                           ? -(slot + 1)
+                           : LinePosition(c.row, plan.rowsPerSlot, translated) - slot;
+            text += ClockTime(c.start, '.') + " --> " + ClockTime(c.end, '.') +
+                    " line:" + std::to_string(line) + "\n" + shown + "\n\n";
         }
         if (i == song.size()) break;
         const SongLine& line = song[i];
@@ -101,7 +94,7 @@ void WriteWebVtt(TextStream* out, const std::vector<SongLine>& song, const Layou
             // A stamp at or before the cue's start is the cue's start: the
             // browser takes a stamp outside the cue as no stamp.
             if (p.kind == KaraokePiece::kSyllable && p.start > laid.show && p.start < laid.hide)
-                body += "<" + VttTime(p.start) + ">";
+                body += "<" + ClockTime(p.start, '.') + ">";
             if (!p.text.empty()) body += open + Escaped(p.text) + "</c>";
         }
         if (!line.translation.empty()) body += "\n<c.tr>" + Escaped(line.translation) + "</c>";
@@ -111,8 +104,9 @@ void WriteWebVtt(TextStream* out, const std::vector<SongLine>& song, const Layou
             kept.push_back(body[k]);
             if (body[k] == '\n' && (k + 1 == body.size() || body[k + 1] == '\n')) kept.push_back(' ');
         }
-        text += VttTime(laid.show) + " --> " + VttTime(laid.hide) + " line:" +
-                std::to_string(LinePosition(laid.row, plan.rowsPerSlot, translated)) + "\n" + kept + "\n\n";
+        text += ClockTime(laid.show, '.') + " --> " + ClockTime(laid.hide, '.') +
+                " line:" + std::to_string(LinePosition(laid.row, plan.rowsPerSlot, translated)) + "\n" +
+                kept + "\n\n";
     }
     WriteUnchanged(out, text.data(), text.size());
 }

@@ -3,6 +3,7 @@
 #include "media/avi_sound.h"
 
 #include <cstring>
+#include <numeric>
 
 #include "media/avi_layout.h"
 #include "seam/file_system.h"
@@ -16,21 +17,12 @@ constexpr size_t kTag = 0, kChannels = 2, kSampleRate = 4, kBits = 14, kSubForma
 constexpr size_t kPieceBytes = 64 * 1024;
 constexpr uint32_t kMaxPeaksPerFrame = 64;
 
-uint64_t Gcd(uint64_t a, uint64_t b) {
-    while (b != 0) {
-        uint64_t t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
 // The slices' sample boundaries, stepped exactly: slice s starts at
 // floor(s * step / divisor), with step and divisor in lowest terms.
 class Slices {
 public:
     Slices(uint64_t step, uint64_t divisor) {
-        uint64_t g = Gcd(step, divisor);
+        uint64_t g = std::gcd(step, divisor);
         whole_ = step / g / (divisor / g);
         part_ = step / g % (divisor / g);
         divisor_ = divisor / g;
@@ -99,7 +91,8 @@ bool IsPcm(const AviStream& s) {
     if (s.formatSize < kBits + 2) return false;
     uint16_t tag = Le16(s.format + kTag);
     if (tag == kFormatPcm) return true;
-    return tag == kFormatExtensible && s.formatSize >= kSubFormat + 2 && Le16(s.format + kSubFormat) == kFormatPcm;
+    return tag == kFormatExtensible && s.formatSize >= kSubFormat + 2 &&
+           Le16(s.format + kSubFormat) == kFormatPcm;
 }
 
 // The stream's data chunks: "NNwb".
@@ -109,7 +102,8 @@ bool IsSoundChunk(const RiffChunk& c, int stream) {
 
 }  // namespace
 
-void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out, const std::atomic<bool>* stop) {
+void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out,
+                    const std::atomic<bool>* stop) {
     out->status = SoundStatus::kNoSound;
     out->cut = false;
     out->peaksPerFrame = peaksPerFrame;
@@ -117,7 +111,8 @@ void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out,
     out->peaks.clear();
     AviLayout layout;
     ReadAviLayout(source, &layout);
-    if (!layout.isAvi || layout.firstVideo < 0 || peaksPerFrame == 0 || peaksPerFrame > kMaxPeaksPerFrame) return;
+    if (!layout.isAvi || layout.firstVideo < 0 || peaksPerFrame == 0 || peaksPerFrame > kMaxPeaksPerFrame)
+        return;
     const AviStream& video = layout.streams[static_cast<size_t>(layout.firstVideo)];
     if (video.rate == 0 || video.scale == 0) return;
     out->videoRate = video.rate;
@@ -152,8 +147,8 @@ void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out,
     auto addFrame = [&](const unsigned char* p) {
         int16_t values[2];
         for (uint32_t c = 0; c < channels; ++c)
-            values[c] = bits == 8 ? static_cast<int16_t>((p[c] - 128) * 256)
-                                  : static_cast<int16_t>(Le16(p + 2 * c));
+            values[c] =
+                bits == 8 ? static_cast<int16_t>((p[c] - 128) * 256) : static_cast<int16_t>(Le16(p + 2 * c));
         if (!folder.Add(values, channels)) full = true;
     };
     bool whole = WalkAviData(source, [&](const RiffChunk& c) {

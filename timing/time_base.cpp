@@ -1,6 +1,8 @@
 // Frames to clock times, in exact integer arithmetic.
 #include "timing/time_base.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr uint64_t kMaxPart = 0xFFFFFFFFu;  // rate and scale are 32-bit in an AVI header
@@ -9,18 +11,9 @@ constexpr uint64_t kMinFpsDivisor = 100;  // at least 1/100 frame per second
 // Significant digits read in a number: 10^10 is past any part kept.
 constexpr int kMaxDigits = 10;
 
-uint64_t Gcd(uint64_t a, uint64_t b) {
-    while (b != 0) {
-        uint64_t t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
 bool Reduce(uint64_t rate, uint64_t scale, uint64_t* reducedRate, uint64_t* reducedScale) {
     if (rate == 0 || scale == 0) return false;
-    uint64_t g = Gcd(rate, scale);
+    uint64_t g = std::gcd(rate, scale);
     *reducedRate = rate / g;
     *reducedScale = scale / g;
     return true;
