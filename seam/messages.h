@@ -8,6 +8,9 @@ constexpr const char* kCaptionWarning = "Attention !";
 constexpr const char* kTextClickLogUnwritable = "Impossible d'écrire le fichier intermédiaire";
 constexpr const char* kTextLyricsUnreadable = "Impossible d'ouvrir le fichier d'entrée";
 constexpr const char* kTextFileUnreadable = "Impossible d'ouvrir ce fichier";
+constexpr const char* kTextLogNotClicks =
+    "Ce fichier n'est pas un journal de clics : chaque ligne doit tenir deux nombres.";
+constexpr const char* kTextLogTooLong = "Ce journal de clics a plus de clics que les paroles n'ont de syllabes.";
 constexpr const char* kTextSubtitleUnwritable = "Impossible d'écrire le fichier de sortie !";
 constexpr const char* kTextMismatch = "Le nombre d'esperluettes est different du nombre de clics.";
 constexpr const char* kTextVideoUnreadable = "Impossible d'ouvrir la vidéo";

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "seam/front_end.h"
+#include "session/click_history.h"
 
 AppState app;
 
@@ -13,6 +14,7 @@ void ResetAppState() {
     CloseTextStream(app.lyrics);
     CloseTextStream(app.clickLog);
     std::memset(&app, 0, sizeof app);
+    ForgetClickHistory({});
 }
 
 [[noreturn]] void EndProgram(int code) {

@@ -1,13 +1,19 @@
 // The click log: one line "press release" per click, in frame numbers.
 #include "session/click_log.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "session/app_state.h"
+#include "session/kept_logs.h"
+#include "session/click_history.h"
 #include "seam/messages.h"
 #include "session/working_files.h"
 
 namespace {
+
+// The press written last, for the record its release completes.
+int32_t pressWritten = 0;
 
 bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
 
@@ -32,10 +38,23 @@ bool Record(int32_t frame, const char* separator) {
 
 }  // namespace
 
-bool RecordPress(int32_t frame) { return Record(frame, " "); }
+std::string ReadWholeLog(TextStream* stream) {
+    std::string text;
+    if (stream == nullptr) return text;
+    RewindStream(stream);
+    char line[kRecordSize];
+    while (ReadLine(stream, line, static_cast<int>(sizeof line))) text += line;
+    return text;
+}
+
+bool RecordPress(int32_t frame) {
+    pressWritten = frame;
+    return Record(frame, " ");
+}
 
 bool RecordRelease(int32_t frame) {
     if (!Record(frame, "\n")) return false;
+    if (Recording()) NoteTapAdded({pressWritten, frame});
     app.refusedRecordTold = false;  // a record went in whole: the next refusal is news
     return true;
 }
@@ -51,13 +70,24 @@ bool RemoveLastRecord() {
     long long end = EndOfLastRecord();
     if (end <= 0) return false;
     long long start = LineStartBefore(app.clickLog, end - 1);
-    return start >= 0 && TruncateStream(app.clickLog, start);
+    if (start < 0 || !TruncateStream(app.clickLog, start)) return false;
+    NoteLastTapRemoved();
+    return true;
 }
 
 bool ResetClickLog() {
     CloseTextStream(app.clickLog);
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    ForgetClickHistory({});
     return app.clickLog != nullptr;
+}
+
+bool StartNewClickLog() {
+    // Let go first: Windows moves no file that is open.
+    CloseTextStream(app.clickLog);
+    app.clickLog = nullptr;
+    KeepPreviousClickLog(app.clickLogPath);
+    return ResetClickLog();
 }
 
 bool RenameClickLog(OwnerWindow owner, const char* newPath) {
@@ -85,6 +115,10 @@ bool RenameClickLog(OwnerWindow owner, const char* newPath) {
     CloseTextStream(app.clickLog);
     app.clickLog = next;
     std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
+    // A kept file's records are the log's now, as far as they read as one.
+    ClickRecords kept;
+    if (keep) ReadClickLogText(ReadWholeLog(app.clickLog), SIZE_MAX, &kept);
+    ForgetClickHistory(kept);
     return true;
 }
 

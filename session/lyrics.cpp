@@ -82,8 +82,23 @@ bool StepBackCursor() {
     // under a millisecond (bench/take_back_bench.cpp).
     // The stream open now is the one the clicks went through, so it is the
     // one read again, even when an editor has since replaced the file.
-    long target = app.steps - 1;
-    ReadFromStart();
-    while (app.steps < target) AdvanceCursor();
+    MoveCursorToStep(app.steps - 1);
     return true;
+}
+
+void MoveCursorToStep(long step) {
+    ReadFromStart();
+    while (app.steps < step) AdvanceCursor();
+}
+
+size_t CountSyllables() {
+    size_t count = 0;
+    if (app.lyrics == nullptr) return count;
+    long steps = app.steps;
+    RewindStream(app.lyrics);
+    char line[kLineSize];
+    while (ReadLine(app.lyrics, line, static_cast<int>(kLineSize)))
+        for (const char* p = line; *p != '\0'; ++p) count += *p == kMark;
+    MoveCursorToStep(steps);
+    return count;
 }
