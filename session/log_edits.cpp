@@ -85,7 +85,7 @@ bool OpenClickLogFile(OwnerWindow owner, const char* path) {
     std::string text = ReadWholeLog(source);
     CloseTextStream(source);
     ClickRecords records;
-    LogRefusal refusal = ReadClickLogText(text, CountSyllables(), &records);
+    LogRefusal refusal = ReadClickLogText(text, ClicksInSong(), &records);
     if (refusal != LogRefusal::kNone) {
         ShowMessage(owner, refusal == LogRefusal::kNotTwoNumbers ? kTextLogNotClicks : kTextLogTooLong,
                     kCaptionError);

@@ -91,14 +91,25 @@ void MoveCursorToStep(long step) {
     while (app.steps < step) AdvanceCursor();
 }
 
-size_t CountSyllables() {
+size_t ClicksInSong() {
     size_t count = 0;
     if (app.lyrics == nullptr) return count;
     long steps = app.steps;
     RewindStream(app.lyrics);
     char line[kLineSize];
-    while (ReadLine(app.lyrics, line, static_cast<int>(kLineSize)))
-        for (const char* p = line; *p != '\0'; ++p) count += *p == kMark;
+    while (ReadLine(app.lyrics, line, static_cast<int>(kLineSize))) {
+        size_t length = std::strlen(line);
+        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+        // As AdvanceCursor steps: one click a mark, and one more for a
+        // segment that does not start with one (its text before the first
+        // mark, or an empty segment).
+        bool segmentStart = true;
+        for (size_t i = 0; i <= length; ++i) {
+            if (segmentStart && line[i] != kMark) ++count;
+            segmentStart = line[i] == kBar;
+            count += line[i] == kMark;
+        }
+    }
     MoveCursorToStep(steps);
     return count;
 }

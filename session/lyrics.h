@@ -22,9 +22,9 @@ void RestartLyrics();
 bool StepBackCursor();
 // The cursor as it stands after that many clicks from the song's start.
 void MoveCursorToStep(long step);
-// The marks of the whole lyrics file, one for each click it takes; the
+// The clicks that the cursor takes through the whole lyrics file; the
 // cursor stays where it is.
-size_t CountSyllables();
+size_t ClicksInSong();
 // Opens a lyrics file for reading, UTF-8 and UTF-16 text turned into cp1252
 // (text/unicode_text.h); nullptr when it cannot be opened.
 TextStream* OpenLyricsFile(const char* path);
