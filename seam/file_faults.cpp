@@ -4,33 +4,34 @@
 
 namespace {
 
-FileFault scheduled = {0, kEveryFileOperation, 0, false};
+constexpr FileFault kNoFault = {0, kEveryFileOperation, -1};
+FileFault scheduled = kNoFault;
 long counted = 0;
-bool failing = false;
 
 }  // namespace
 
 void ScheduleFileFault(const FileFault& fault) {
     scheduled = fault;
     counted = 0;
-    failing = false;
 }
 
-void ClearFileFault() { ScheduleFileFault({0, kEveryFileOperation, 0, false}); }
+void ClearFileFault() { ScheduleFileFault(kNoFault); }
 
 long CountedFileOperations() { return counted; }
 
 bool FileOperationGoesOn(FileOperation operation, size_t* bytes) {
     if ((scheduled.counted & operation) == 0) return true;
     ++counted;
-    bool fails = failing || (scheduled.nth > 0 && counted == scheduled.nth);
-    if (!fails) return true;
-    if (bytes != nullptr) {
-        // Only the first failing write gets part of its bytes in.
-        size_t fit = failing ? 0 : scheduled.bytesThatFit;
-        if (fit < *bytes) *bytes = fit;
+    if (scheduled.nth > 0 && counted == scheduled.nth) {
+        if (bytes != nullptr) *bytes = 0;
+        return false;
     }
-    failing = scheduled.staysFailing;
-    if (!failing) scheduled.nth = 0;
+    if (bytes == nullptr || scheduled.room < 0) return true;
+    if (static_cast<unsigned long long>(scheduled.room) >= *bytes) {
+        scheduled.room -= static_cast<long long>(*bytes);
+        return true;
+    }
+    *bytes = static_cast<size_t>(scheduled.room);
+    scheduled.room = 0;
     return false;
 }

@@ -16,17 +16,15 @@ enum FileOperation : unsigned {
 };
 
 struct FileFault {
-    // The countdown: the nth counted operation from now fails (1: the next);
-    // 0 schedules nothing.
+    // The countdown: the nth counted operation from now fails (1: the next),
+    // a write among them with none of its bytes in; 0 schedules none.
     long nth;
     // The kinds that count (FileOperation bits); the others go on untouched.
     unsigned counted;
-    // A write that fails first puts this many of its bytes in, as a disk that
-    // fills up in the middle of it does.
-    size_t bytesThatFit;
-    // After the first failure every counted operation fails too, until the
-    // fault is cleared: a full disk stays full.
-    bool staysFailing;
+    // A disk that fills up: the bytes that counted writes may still put in
+    // (-1: no end).  The write that goes past it puts in what fits and
+    // fails, and so does every write after it: a full disk stays full.
+    long long room;
 };
 
 void ScheduleFileFault(const FileFault& fault);

@@ -72,10 +72,10 @@ const ClickRecords kTapped = {{100, 105}, {110, 115}, {120, 125}, {130, 135},
 
 TEST_F(LogEditsTest, ATapIsOneAppendAndNoRewrite) {
     Tap(100, 105);
-    ScheduleFileFault({0, kFileWrite, 0, false});
+    ScheduleFileFault({0, kFileWrite, -1});
     Tap(110, 115);
     EXPECT_EQ(CountedFileOperations(), 2) << "the press and the release, each appended";
-    ScheduleFileFault({0, kFileRename, 0, false});
+    ScheduleFileFault({0, kFileRename, -1});
     Tap(120, 125);
     EXPECT_EQ(CountedFileOperations(), 0) << "no file put in place";
     EXPECT_EQ(Log(), "100 105\r\n110 115\r\n120 125\r\n");
