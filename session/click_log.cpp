@@ -12,8 +12,10 @@
 
 namespace {
 
-// The press written last, for the record its release completes.
+// The press written last, for the record its release completes, and where
+// that record starts in the file (-1 when it could not be told).
 int32_t pressWritten = 0;
+long long recordStart = -1;
 
 bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
 
@@ -31,7 +33,11 @@ bool Record(int32_t frame, const char* separator) {
     if (!Recording()) return true;
     if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog))
         return true;
+    // A refused flush may still put the record's bytes on disk later (they
+    // wait in the C library), whole: they go too, or the log would hold a
+    // click the cursor never took.
     long long end = EndOfLastRecord();
+    if (recordStart >= 0 && recordStart < end) end = recordStart;
     if (end >= 0) TruncateStream(app.clickLog, end);
     return false;
 }
@@ -49,6 +55,7 @@ std::string ReadWholeLog(TextStream* stream) {
 
 bool RecordPress(int32_t frame) {
     pressWritten = frame;
+    recordStart = Recording() ? StreamSize(app.clickLog) : -1;
     return Record(frame, " ");
 }
 
