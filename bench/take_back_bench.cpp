@@ -26,6 +26,7 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "session/take_back.h"
+#include "bench/bench_song.h"
 
 namespace {
 
@@ -42,34 +43,6 @@ struct Figures {
 Figures Summarise(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
-}
-
-// Lines of 4 to 12 syllables, a '|' after the sixth; about 5 bytes a syllable.
-std::string SongLyrics(int syllables) {
-    static const char* const kWords[] = {"la",  "mer",   "sou",  "vent", "ciel", "bleu",
-                                         "mon", "coeur", "chan", "te",   "nuit", "é"};
-    std::string text;
-    int made = 0, line = 0;
-    while (made < syllables) {
-        int count = 4 + (line++ * 7) % 9;
-        for (int i = 0; i < count && made < syllables; ++i, ++made) {
-            if (i == 6) text += '|';
-            text += '&';
-            text += kWords[(made * 5) % 12];
-            if (i + 1 < count) text += ' ';
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
-// One click as the press and release handlers make it, without the drawing.
-void Click(int32_t frame) {
-    TakePress(PressInput::kKey, false);
-    RecordPress(frame);
-    TakeRelease(PressInput::kKey, false);
-    RecordRelease(frame + 7);
-    AdvanceCursor();
 }
 
 }  // namespace

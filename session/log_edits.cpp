@@ -18,7 +18,11 @@ RetakeState& retake = RetakeInProgress();
 
 bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
 
-void CursorAfterLastRecord() { MoveCursorToStep(static_cast<long>(history.records.size())); }
+// A nudge leaves the count, and so the cursor, as it was: no re-reading then.
+void CursorAfterLastRecord() {
+    long step = static_cast<long>(history.records.size());
+    if (app.steps != step) MoveCursorToStep(step);
+}
 
 // An edit's new records: on disk first, then in memory.
 bool ChangeTo(const ClickRecords& after) {
