@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: log_edit_bench [SYLLABLES (20 or more) [FOLDER]]\n");
         return 2;
     }
-    std::string folder = std::string(argc > 2 ? argv[2] : ".") + "/log-edit-bench." + std::to_string(ProcessNumber());
+    // Wine may give a process the number an earlier one had: the clock too.
+    std::string folder = std::string(argc > 2 ? argv[2] : ".") + "/log-edit-bench." +
+                         std::to_string(ProcessNumber()) + "." +
+                         std::to_string(Clock::now().time_since_epoch().count() % 1000000);
     if (!MakeFolder(folder)) {
         std::perror(folder.c_str());
         return 1;
