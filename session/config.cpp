@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/app_state.h"
+#include "session/review_rules.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
 
@@ -53,6 +54,16 @@ void ReadLagOffset(const char* iniPath) {
     ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
     app.lagOffset = ParseInt(value);
+}
+
+// "[timing] preroll", in ms: how long a retake plays before the syllable it
+// starts from.  A missing key gives the default; no digits give 0.
+void ReadRetakePreroll(const char* iniPath) {
+    char fallback[16], value[32];
+    std::snprintf(fallback, sizeof fallback, "%d", kDefaultPrerollMs);
+    ReadIniString("timing", "preroll", fallback, value, sizeof value, iniPath);
+    value[sizeof value - 1] = '\0';
+    SetRetakePreroll(ParseInt(value));
 }
 
 // The length of the folder part of [begin, end) as Windows reads names: up
@@ -110,6 +121,7 @@ int LoadConfiguration() {
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
     ReadLagOffset(iniPath);
+    ReadRetakePreroll(iniPath);
     return 0;
 }
 
