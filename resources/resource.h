@@ -11,6 +11,25 @@
 #define IDM_GENERATE      40008
 #define IDM_GENERATE_FROM 40009
 
+// Menu "&Relecture": checking and mending a timing.
+#define IDM_REVIEW            40010
+#define IDM_OPEN_LOG          40011
+#define IDM_PREVIOUS_SYLLABLE 40012
+#define IDM_NEXT_SYLLABLE     40013
+#define IDM_PRESS_EARLIER     40014
+#define IDM_PRESS_LATER       40015
+#define IDM_RELEASE_EARLIER   40016
+#define IDM_RELEASE_LATER     40017
+#define IDM_PLAY_SYLLABLE     40018
+#define IDM_RETAKE            40019
+#define IDM_UNDO              40020
+#define IDM_REDO              40021
+#define IDM_END_RETAKE        40022
+
+// Accelerator tables: the keys that always work, and those of the review.
+#define IDR_KEYS        200
+#define IDR_REVIEW_KEYS 201
+
 // Dialog templates.
 #define IDD_ABOUT     102
 #define IDD_FILE_NAME 103

@@ -12,7 +12,12 @@
 #include "dialogs/dialogs.h"
 #include "session/generator.h"
 #include "resources/resource.h"
+#include "seam/path_names.h"
 #include "ui/lyric_strip.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
+
+#include <string>
 #include "win32/wide_text.h"
 
 namespace {
@@ -24,15 +29,18 @@ namespace {
 // subtitle file is whole.
 void GenerateGuarded(HWND window) {
     app.generating = true;
-    GenerateSubtitles(window);
+    bool written = GenerateSubtitles(window);
     app.generating = false;
+    if (written) ShowStatusNote((std::string(kTextWrittenTo) + LastPart(app.subtitlePath, kPlatformPathStyle)).c_str());
     if (app.shutDownPending) ShutDown();
 }
 
 // Back to the first syllable with an empty click log; the video stays where
 // it is, the user takes it back with the playbar.
 void Restart(HWND window) {
-    if (!ResetClickLog()) {
+    if (InReview()) HandleReviewCommand(window, IDM_REVIEW);
+    // The take so far is kept beside the new log, under its date.
+    if (!StartNewClickLog()) {
         // Otherwise the next clicks would be lost without a word.
         ShowMessageBox(window, kTextClickLogUnwritable, kCaptionErrorBang);
     }
@@ -56,6 +64,7 @@ void HandleCommand(HWND window, int id) {
         if (id == IDM_QUIT) ShutDown();
         return;
     }
+    if (HandleReviewCommand(window, id)) return;
     switch (id) {
     case IDM_QUIT:
         ShutDown();

@@ -9,7 +9,11 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "view/strip_pieces.h"
+#include "seam/messages.h"
 #include "ui/input_state.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
+#include "ui/video_control.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
 #include "win32/wide_text.h"
@@ -26,16 +30,32 @@ constexpr char kClearing[] =
     "                                                  ";
 static_assert(sizeof kClearing == kClearingSpaces + 1, "the clearing is one space per width unit");
 
-enum class Colouring { kDefault, kHeldInRed };
+enum class Colouring { kDefault, kHeldInRed, kNextUnderlined };
+
+// The strip's font with an underline, for the syllable to tap next.
+HFONT UnderlinedFont(HDC dc) {
+    static HFONT font = nullptr;
+    if (font == nullptr) {
+        LOGFONTW look = {};
+        GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof look, &look);
+        look.lfUnderline = TRUE;
+        font = CreateFontIndirectW(&look);
+    }
+    return font;
+}
 
 // Draws the segment's pieces one after the other, the marks left out.  With
-// kHeldInRed the held piece is red, the others black.
+// kHeldInRed the held piece is red, the others black; with kNextUnderlined
+// that piece is underlined instead.
 void DrawPieces(HDC dc, Colouring colouring) {
     const std::vector<StripPiece> pieces = CutSegment(app.segment, app.cursor);
+    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    HFONT underlined = colouring == Colouring::kNextUnderlined ? UnderlinedFont(dc) : nullptr;
     int x = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const StripPiece& piece = pieces[i];
         if (colouring == Colouring::kHeldInRed) SetTextColor(dc, piece.held ? kHeldColour : kTextColour);
+        if (underlined != nullptr) SelectObject(dc, piece.held ? underlined : plain);
         int count = static_cast<int>(piece.end - piece.start);
         // cp1252 whatever the system's code page: "Frère" under any.
         std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
@@ -45,13 +65,14 @@ void DrawPieces(HDC dc, Colouring colouring) {
         GetTextExtentPoint32W(dc, text.c_str(), count, &size);
         x += size.cx;
     }
+    SelectObject(dc, plain);
 }
 
 // The drawing of DrawSegment on a device context the caller holds.
 void DrawSegmentOn(HDC dc) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     if (app.cursor == 0) TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
-    DrawPieces(dc, Colouring::kDefault);
+    DrawPieces(dc, Colouring::kNextUnderlined);
 }
 
 }  // namespace
@@ -63,6 +84,8 @@ void DrawSegment(HWND window) {
 }
 
 void PressSyllable(HWND window) {
+    // In review a tap records nothing, unless a retake takes it.
+    if (ReviewTakesPress(window)) return;
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     DrawPieces(dc, Colouring::kHeldInRed);
@@ -77,8 +100,11 @@ void PressSyllable(HWND window) {
 }
 
 void ReleaseSyllable(HWND window) {
+    if (ReviewTakesRelease(window)) return;
     // Read before any drawing: the syllable ends when the button comes up.
     bool recorded = RecordRelease(CurrentFrame());
+    // Still recorded, but a stopped video times nothing the user can see.
+    if (recorded && VideoPlayState() == PlayState::kStopped) ShowStatusNote(kTextTapWhileStopped);
     HDC dc = GetDC(window);
     DrawSegmentOn(dc);
     // A click the disk refused is not in the log, so the cursor stays on its
@@ -89,11 +115,13 @@ void ReleaseSyllable(HWND window) {
     if (!recorded) ReportRefusedRecord(window);
 }
 
-void RedrawStrip(HWND window) {
+void RedrawStrip(HWND window) { PaintStrip(window, false); }
+
+void PaintStrip(HWND window, bool heldInRed) {
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
-    DrawPieces(dc, Colouring::kDefault);
+    DrawPieces(dc, heldInRed ? Colouring::kHeldInRed : Colouring::kNextUnderlined);
     ReleaseDC(window, dc);
 }
 

@@ -5,6 +5,8 @@
 #include "resources/resource.h"
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -56,6 +58,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
         HandleCommand(window, LOWORD(wParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == kFollowTimer) {
+            FollowVideo(window);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SIZE:
+        PlaceStatusBar();
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -5,7 +5,9 @@
 #include "session/held_press.h"
 #include "session/take_back.h"
 #include "ui/input_state.h"
+#include "resources/resource.h"
 #include "ui/lyric_strip.h"
+#include "ui/review_mode.h"
 
 namespace {
 
@@ -40,11 +42,13 @@ bool RouteTimingKey(HWND mainWindow, const MSG& message) {
     case VK_BACK:
         // Choice: a held Backspace takes back one click, not one per repeat,
         // so that a key left down cannot undo a whole song.
-        if (down && !repeat) TakeBack(mainWindow);
+        if (down && !repeat && !InReview()) TakeBack(mainWindow);
         return true;
     case 'Z':
+    case 'Y':
+        // Undo and redo of any change to the log; a tap undone is taken back.
         if (GetKeyState(VK_CONTROL) >= 0) return false;
-        if (down && !repeat) TakeBack(mainWindow);
+        if (down && !repeat) HandleReviewCommand(mainWindow, message.wParam == 'Z' ? IDM_UNDO : IDM_REDO);
         return true;
     default:
         return false;

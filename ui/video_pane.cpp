@@ -13,6 +13,7 @@
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
 #include "ui/view_state.h"
+#include "ui/status_bar.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -109,7 +110,8 @@ void LayOutWindow(HWND mainWindow, PictureSize video) {
     RECT r = {0, 0, clientWidth, shown.height};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
     view.stripY = r.bottom + kStripOffset;
-    r.bottom += kStripRoom;
+    // The status bar under the strip: the window grows by its height.
+    r.bottom += kStripRoom + StatusBarHeight();
     SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW);
 }

@@ -5,7 +5,10 @@
 #include "session/startup.h"
 #include "seam/messages.h"
 #include "ui/lyric_strip.h"
+#include "resources/resource.h"
 #include "ui/main_window.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
@@ -32,17 +35,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 0;
     }
     view.videoPane = pane;
+    // Before the video: the window is sized with the bar's height in it.
+    CreateStatusBar(window, instance);
 
     if (OpenVideo(window) != 0) {
         ShowMessageBox(window, kTextVideoUnreadable, kCaptionError);
         return 0;
     }
     DrawSegment(window);
+    SetTimer(window, kFollowTimer, kFollowPeriodMs, nullptr);
+    HACCEL keys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_KEYS));
+    HACCEL reviewKeys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_REVIEW_KEYS));
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {
         // The timing keys are taken here, before the focused control has them.
         if (RouteTimingKey(window, message)) continue;
+        // The menu's keys, whichever control has the focus; the review's
+        // arrows and Enter only in review, so that they work the playbar else.
+        if (InReview() && TranslateAcceleratorA(window, reviewKeys, &message)) continue;
+        if (TranslateAcceleratorA(window, keys, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
