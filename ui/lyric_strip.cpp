@@ -9,11 +9,7 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "view/strip_pieces.h"
-#include "seam/messages.h"
 #include "ui/input_state.h"
-#include "ui/review_mode.h"
-#include "ui/status_bar.h"
-#include "ui/video_control.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
 #include "win32/wide_text.h"
@@ -84,8 +80,6 @@ void DrawSegment(HWND window) {
 }
 
 void PressSyllable(HWND window) {
-    // In review a tap records nothing, unless a retake takes it.
-    if (ReviewTakesPress(window)) return;
     HDC dc = GetDC(window);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     DrawPieces(dc, Colouring::kHeldInRed);
@@ -100,11 +94,8 @@ void PressSyllable(HWND window) {
 }
 
 void ReleaseSyllable(HWND window) {
-    if (ReviewTakesRelease(window)) return;
     // Read before any drawing: the syllable ends when the button comes up.
     bool recorded = RecordRelease(CurrentFrame());
-    // Still recorded, but a stopped video times nothing the user can see.
-    if (recorded && VideoPlayState() == PlayState::kStopped) ShowStatusNote(kTextTapWhileStopped);
     HDC dc = GetDC(window);
     DrawSegmentOn(dc);
     // A click the disk refused is not in the log, so the cursor stays on its
@@ -125,10 +116,3 @@ void PaintStrip(HWND window, bool heldInRed) {
     ReleaseDC(window, dc);
 }
 
-void OnLeftButtonDown(HWND window) {
-    if (TakePress(PressInput::kMouse, SpaceBarDown())) PressSyllable(window);
-}
-
-void OnLeftButtonUp(HWND window) {
-    if (TakeRelease(PressInput::kMouse, SpaceBarDown())) ReleaseSyllable(window);
-}

@@ -14,6 +14,4 @@ void PaintStrip(HWND window, bool heldInRed);
 // cursor one syllable on.
 void PressSyllable(HWND window);
 void ReleaseSyllable(HWND window);
-// WM_LBUTTONDOWN and WM_LBUTTONUP on the main window.
-void OnLeftButtonDown(HWND window);
-void OnLeftButtonUp(HWND window);
+

@@ -7,6 +7,7 @@
 #include "ui/lyric_strip.h"
 #include "ui/review_mode.h"
 #include "ui/status_bar.h"
+#include "ui/taps.h"
 #include "win32/wide_text.h"
 
 namespace {

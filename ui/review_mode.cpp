@@ -34,6 +34,13 @@ struct Review {
 
 wchar_t logChooserBuffer[kPathSize];
 
+// The song's length in clicks, read again only when another lyrics stream
+// is open: the status is shown many times a second.
+const TextStream* countedLyrics = nullptr;
+size_t songClicks = 0;
+
+std::string WhereStatus();
+
 const ClickRecords& Records() { return ClickHistory().records; }
 
 // The spans again from the log as it is now; the lyrics reader put back
@@ -66,7 +73,7 @@ void ShowSelection(HWND window, int32_t frame) {
         PaintStrip(window, true);
     }
     review.lastShown = CurrentFrame();
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 void Select(HWND window, size_t index) {
@@ -82,7 +89,7 @@ void Leave(HWND window) {
     review = {false, {}, 0, -1, false, 0, -1, false};
     MoveCursorToStep(static_cast<long>(Records().size()));
     RedrawStrip(window);
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 void Enter(HWND window) {
@@ -92,7 +99,7 @@ void Enter(HWND window) {
     // mistake most likely just was.
     review.selected = Records().empty() ? 0 : Records().size() - 1;
     ShowFrame(window, CurrentFrame());
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 void Nudge(HWND window, ClickEdge edge, int delta) {
@@ -127,7 +134,7 @@ void Retake(HWND window) {
     SeekVideo(RetakeStart(press, app.video, RetakePreroll()));
     RedrawStrip(window);
     PlayVideo();
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 void FinishRetake(HWND window) {
@@ -138,7 +145,7 @@ void FinishRetake(HWND window) {
     ReadSong();
     review.selected = next > 0 ? next - 1 : 0;
     if (review.selected < Records().size()) ShowSelection(window, Records()[review.selected].press);
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 // After an undo or a redo: the strip of what is now, in either mode.
@@ -150,7 +157,7 @@ void AfterHistoryStep(HWND window) {
     } else {
         RedrawStrip(window);
     }
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 void OpenLog(HWND window) {
@@ -163,6 +170,14 @@ void OpenLog(HWND window) {
 }  // namespace
 
 bool InReview() { return review.on; }
+
+void RefreshStatus() {
+    if (countedLyrics != app.lyrics) {
+        countedLyrics = app.lyrics;
+        songClicks = ClicksInSong();
+    }
+    ShowStatus(WhereStatus(), CurrentFrame(), VideoPlayState());
+}
 
 bool HandleReviewCommand(HWND window, int id) {
     switch (id) {
@@ -237,7 +252,7 @@ void FollowVideo(HWND window) {
             if (frame != review.lastShown) ShowFrame(window, frame);
         }
     }
-    RefreshStatusBar();
+    RefreshStatus();
 }
 
 bool ReviewTakesPress(HWND window) {
@@ -259,13 +274,16 @@ bool ReviewTakesRelease(HWND window) {
         return true;
     }
     RedrawStrip(window);
-    RefreshStatusBar();
+    RefreshStatus();
     return true;
 }
 
 void EndRetakeByKey(HWND window) { FinishRetake(window); }
 
-std::string ReviewStatus(size_t songClicks) {
+namespace {
+
+std::string WhereStatus() {
+    if (!review.on) return SyllableStatus(static_cast<size_t>(app.steps) + 1, songClicks);
     char text[128];
     if (Retaking()) {
         std::snprintf(text, sizeof text, "%s %zu / %zu", kTextRetaking, NextRetakenSyllable() + 1, songClicks);
@@ -278,3 +296,5 @@ std::string ReviewStatus(size_t songClicks) {
     }
     return text;
 }
+
+}  // namespace

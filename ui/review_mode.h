@@ -20,5 +20,6 @@ bool ReviewTakesPress(HWND window);
 bool ReviewTakesRelease(HWND window);
 // Escape: ends a retake.
 void EndRetakeByKey(HWND window);
-// The first part of the status bar in review.
-std::string ReviewStatus(size_t songClicks);
+// The status bar shown anew: where timing or the review stands, the
+// video's time, frame and state.
+void RefreshStatus();

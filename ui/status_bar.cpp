@@ -5,24 +5,14 @@
 
 #include <string>
 
-#include "seam/messages.h"
 #include "session/app_state.h"
-#include "session/click_history.h"
-#include "session/lyrics.h"
 #include "session/review_rules.h"
-#include "ui/review_mode.h"
-#include "ui/video_control.h"
-#include "ui/video_pane.h"
 #include "win32/wide_text.h"
 
 namespace {
 
 HWND bar = nullptr;
 std::string note;
-// The song's length in clicks, read once a lyrics stream is seen: the
-// status is refreshed often, the lyrics file read again only when it changes.
-const TextStream* countedLyrics = nullptr;
-size_t songClicks = 0;
 
 // Widths of the parts from the left, in pixels; the last takes the rest.
 constexpr int kPartEnds[] = {140, 280, 360, -1};
@@ -56,25 +46,15 @@ void PlaceStatusBar() {
     if (bar != nullptr) SendMessageW(bar, WM_SIZE, 0, 0);
 }
 
-void RefreshStatusBar() {
+void ShowStatus(const std::string& where, int32_t frame, PlayState state) {
     if (bar == nullptr) return;
-    if (countedLyrics != app.lyrics) {
-        countedLyrics = app.lyrics;
-        songClicks = ClicksInSong();
-    }
-    std::string where;
-    if (InReview()) {
-        where = ReviewStatus(songClicks);
-    } else {
-        where = SyllableStatus(static_cast<size_t>(app.steps) + 1, songClicks);
-    }
     SetPart(0, where);
-    SetPart(1, VideoPlaceStatus(CurrentFrame(), app.video));
-    SetPart(2, PlayStateStatus(VideoPlayState()));
+    SetPart(1, VideoPlaceStatus(frame, app.video));
+    SetPart(2, PlayStateStatus(state));
     SetPart(3, note);
 }
 
 void ShowStatusNote(const char* text) {
     note = text;
-    RefreshStatusBar();
+    if (bar != nullptr) SetPart(3, note);
 }

@@ -4,13 +4,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+
+#include "session/review_rules.h"
+
 // Made at the main window's foot; nullptr when the control cannot be made.
 HWND CreateStatusBar(HWND mainWindow, HINSTANCE instance);
 // Its height, to grow the window by (0 when there is none).
 int StatusBarHeight();
 // Keeps it at the window's foot when the window is sized.
 void PlaceStatusBar();
-// Reads the video and the cursor again and shows them.
-void RefreshStatusBar();
+// The where part ("n / N", or the review's), the video's time and frame,
+// and its state.
+void ShowStatus(const std::string& where, int32_t frame, PlayState state);
 // The last part: what was just done ("Écrit : Zarbel.out"), until the next.
 void ShowStatusNote(const char* text);

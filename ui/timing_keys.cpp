@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "ui/lyric_strip.h"
 #include "ui/review_mode.h"
+#include "ui/taps.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ bool RouteTimingKey(HWND mainWindow, const MSG& message) {
         // The key's auto-repeat adds nothing: one press, one release.
         if (repeat) return true;
         if (down) {
-            if (TakePress(PressInput::kKey, MouseButtonDown())) PressSyllable(mainWindow);
+            if (TakePress(PressInput::kKey, MouseButtonDown())) TapPress(mainWindow);
         } else {
-            if (TakeRelease(PressInput::kKey, MouseButtonDown())) ReleaseSyllable(mainWindow);
+            if (TakeRelease(PressInput::kKey, MouseButtonDown())) TapRelease(mainWindow);
         }
         return true;
     case VK_BACK:
