@@ -348,6 +348,31 @@ int WideText(char** arg) {
     std::printf("%s\n", WideTextOf(window).c_str());
     return 0;
 }
+// A part of a status bar, read through memory in the program's own process
+// (the bar writes the text where the message points).
+int StatusText(char** arg) {
+    HWND bar = ParseHandle(arg[0]);
+    DWORD process = 0;
+    GetWindowThreadProcessId(bar, &process);
+    HANDLE handle = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (handle == nullptr) return 1;
+    const size_t size = 512 * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(handle, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    wchar_t text[512] = {};
+    DWORD_PTR result = 0;
+    bool ok = remote != nullptr &&
+              SendMessageTimeoutW(bar, WM_USER + 13 /* SB_GETTEXTW */, std::strtoul(arg[1], nullptr, 0),
+                                  reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &result) &&
+              ReadProcessMemory(handle, remote, text, size - sizeof(wchar_t), nullptr);
+    if (remote != nullptr) VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
+    CloseHandle(handle);
+    if (!ok) return 1;
+    char utf8[512 * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("%s\n", utf8);
+    return 0;
+}
+
 int SetText(char** arg) {
     HWND control = GetDlgItem(ParseHandle(arg[0]), std::strtol(arg[1], nullptr, 0));
     if (control == nullptr) return 1;
@@ -449,6 +474,7 @@ const Command kCommands[] = {
     {"set-text", 3, "HWND ID TEXT", "put the text, wide as given, in a dialog's control", SetText},
     {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms", ShowText},
     {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
+    {"status-text", 2, "HWND PART", "a part of a status bar, in UTF-8", StatusText},
 };
 
 int Usage() {
