@@ -35,6 +35,13 @@ PlayState VideoPlayState() {
         return PlayState::kPlaying;
     case MCI_MODE_PAUSE:
         return PlayState::kPaused;
+    case MCI_MODE_STOP: {
+        // Wine's control says stopped after a pause too: a video stopped
+        // between its first and last pictures is one the user paused.
+        LRESULT at = Send(MCIWNDM_GETPOSITIONA);
+        bool inside = at > Send(MCIWNDM_GETSTART) && at + 1 < Send(MCIWNDM_GETEND);
+        return inside ? PlayState::kPaused : PlayState::kStopped;
+    }
     default:
         return PlayState::kStopped;
     }
