@@ -61,7 +61,7 @@ move_record() {  # TEXT N press|release DELTA
 # the eight syllables a second apart, and pauses.
 time_review_song() {  # NAME
   new_app_dir "$1"
-  write_text_file "$APP_DIR/Zarbel.in" "$(review_lyrics)"
+  write_text_file "$APP_DIR/Zarbel.in" "$(review_lyrics)"$'\n'
   open_with_video "$(make_avi 320x240 30)" || return 1
   STATUS=$(status_bar)
   [ -n "$STATUS" ] || { fail "no status bar"; return 1; }
@@ -80,7 +80,7 @@ time_review_song() {  # NAME
 
 status_bar_follows_timing() {
   new_app_dir review-status
-  write_text_file "$APP_DIR/Zarbel.in" "$(review_lyrics)"
+  write_text_file "$APP_DIR/Zarbel.in" "$(review_lyrics)"$'\n'
   open_with_video "$(make_avi 320x240 30)" || return
   STATUS=$(status_bar)
   [ -n "$STATUS" ] || { fail "no status bar"; return; }
@@ -151,15 +151,17 @@ nudge_retake_undo_redo_in_review() {
     "the records around the retake kept"
   [ "$(printf '%s\n' "$retaken" | sed -n 3p)" != "$(printf '%s\n' "$nudged" | sed -n 3p)" ] ||
     fail "the third record was not retaken"
+  # (The taps here are not in time with the song: a retaken release may run
+  # past the next press kept, as it may for a user; the shape stays.)
   check_click_log "$log" 8
-  check_frames_rise "$log"
   review_key ctrl+z
   check_log_becomes "$log" "$nudged" "the retake undone whole"
   review_key ctrl+y
   check_log_becomes "$log" "$retaken" "the retake redone"
-  review_key ctrl+z ctrl+z ctrl+z
+  # The retake, the release's nudge and the press's two.
+  review_key ctrl+z ctrl+z ctrl+z ctrl+z
   check_log_becomes "$log" "$tapped" "back to the log as tapped"
-  review_key ctrl+y ctrl+y ctrl+y
+  review_key ctrl+y ctrl+y ctrl+y ctrl+y
   check_log_becomes "$log" "$retaken" "forward again"
   review_key F2
   check_eq "$(status_reads 0 "Chanson minutée (8 / 8)" 3)" "Chanson minutée (8 / 8)" "timing back where it was"

@@ -17,6 +17,7 @@
 #include "seam/messages.h"
 #include "session/app_state.h"
 #include "session/click_log.h"
+#include "session/generator.h"
 #include "session/held_press.h"
 #include "session/kept_logs.h"
 #include "session/log_edits.h"
@@ -274,6 +275,27 @@ TEST_F(LogEditsTest, TheRewriteFollowsALinkAndSparesAFileOnTheTemporaryName) {
     EXPECT_NE(access((folder + "real/log.frm.tm1").c_str(), F_OK), 0);
     Tap(200, 210);
     EXPECT_EQ(ReadFileBytes(folder + "real/log.frm").substr(Disk(expected).size()), "200 210\r\n");
+}
+
+TEST_F(LogEditsTest, AGenerationAfterEditsReadsTheRewrittenLog) {
+    TapSong();
+    ASSERT_TRUE(NudgeClick(3, ClickEdge::kPress, +2));
+    ASSERT_TRUE(StartRetake(1));
+    ASSERT_TRUE(RetakeClick({111, 116}));
+    EndRetake();
+    ASSERT_TRUE(UndoClickChange());
+    ASSERT_TRUE(RedoClickChange());
+    std::strcpy(app.subtitlePath, (folder + "song.out").c_str());
+    frontEnd.messages.clear();
+    ASSERT_TRUE(GenerateSubtitles(kNoOwner));
+    EXPECT_TRUE(frontEnd.messages.empty()) << frontEnd.messages[0].text;
+    std::string made = ReadFileBytes(folder + "song.out");
+    // The same as from a copy of the log on disk, read afresh.
+    WriteFileBytes(folder + "copy.frm", Log());
+    CloseTextStream(app.clickLog);
+    app.clickLog = OpenTextStream((folder + "copy.frm").c_str(), "r");
+    ASSERT_TRUE(GenerateSubtitles(kNoOwner));
+    EXPECT_EQ(ReadFileBytes(folder + "song.out"), made);
 }
 
 // The kept names, and six new starts over six takes keep the last five.
