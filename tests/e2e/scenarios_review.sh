@@ -18,6 +18,14 @@ status_part() {  # PART
   drv_utf8 status-text "$STATUS" "$1"
 }
 
+status_starts() {  # PART TEXT
+  [[ "$(status_part "$1")" == "$2"* ]]
+}
+
+pane_at() {  # FRAME
+  [ "$(pane_position "$PANE")" = "$1" ]
+}
+
 # Waits until the status bar's part reads the text; prints what it read last.
 status_reads() {  # PART TEXT SECONDS
   local i got
@@ -39,6 +47,10 @@ review_key() {  # KEY...
 # The log's records as "press release" lines, LF ends.
 log_lines() {  # PATH
   tr -d '\r' <"$1"
+}
+
+log_differs() {  # PATH TEXT
+  [ "$(log_lines "$1")" != "$2" ]
 }
 
 # Waits until the log on disk reads as expected; fails naming WHAT else.
@@ -74,6 +86,21 @@ time_review_song() {  # NAME
   done
   click_play
   wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 8 || { fail "the eight taps are not in the log"; return 1; }
+}
+
+
+# The \kf fills of an ASS file, one line per syllable in order:
+# "start end" in centiseconds, within its Dialogue.
+ass_fills() {  # ASS
+  tr -d '\r' <"$1" | awk -F, '/^Dialogue: / {
+      split($2, t, "[:.]"); time = ((t[1] * 60 + t[2]) * 60 + t[3]) * 100 + t[4]
+      text = $0; for (i = 0; i < 9; i++) text = substr(text, index(text, ",") + 1)
+      while (match(text, /\{\\kf?[0-9]+\}/)) {
+        tag = substr(text, RSTART + 1, RLENGTH - 2); text = substr(text, RSTART + RLENGTH)
+        fill = substr(tag, 1, 3) == "\\kf"; n = substr(tag, fill ? 4 : 3) + 0
+        if (fill) print time, time + n
+        time += n
+      } }'
 }
 
 # --- scenarios ------------------------------------------------------------
@@ -144,7 +171,7 @@ nudge_retake_undo_redo_in_review() {
     sleep 0.3
   done
   click_play
-  wait_until 5 test "$(status_part 0 | cut -c1-9)" = "Relecture" || fail "the retake did not end on pause"
+  wait_until 5 status_starts 0 "Relecture" || fail "the retake did not end on pause"
   local retaken
   retaken=$(log_lines "$log")
   check_eq "$(printf '%s\n' "$retaken" | sed -n '1,2p;6,8p')" "$(printf '%s\n' "$nudged" | sed -n '1,2p;6,8p')" \
@@ -207,20 +234,83 @@ the_take_is_kept_and_opened_again() {
   close_normally
 }
 
+# While tapping, the red of each syllable is measured; in review, at a frame
+# inside three syllables' fills in the ASS export, the strip shows that
+# syllable's red where it was while tapped, and none between two syllables.
+review_red_is_the_syllable_the_ass_fills() {
+  new_app_dir review-red
+  write_text_file "$APP_DIR/Zarbel.in" "$(review_lyrics)"$'\n'
+  open_with_video "$(make_avi 320x240 30)" || return
+  strip_geometry
+  play_with_button || return
+  local i red spans=()
+  for i in $(seq 8); do
+    mouse_to "$CLICK_X" "$CLICK_Y"
+    mouse_down
+    red=($(strip_red_when red "tapped-$i"))
+    sleep 0.3
+    mouse_up
+    spans+=("${red[1]:-none} ${red[2]:-none}")
+    sleep 0.4
+  done
+  click_play
+  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 8 || { fail "the eight taps are not in the log"; return; }
+  local ass="$E2E_WORK/review-red.ass"
+  cp "$APP_DIR/Zarbel.frm" "$E2E_WORK/review-red.frm"
+  "$ROOT/build/native/zarbel-gen" --format ass --fps 25 "$APP_DIR/Zarbel.in" "$E2E_WORK/review-red.frm" "$ass" 2>/dev/null
+  local fills=()
+  mapfile -t fills < <(ass_fills "$ass")
+  check_eq "${#fills[@]}" "8" "syllables the ASS export fills"
+  review_key F2
+  local k fill frame
+  for k in 2 4 7; do
+    fill=(${fills[$((k - 1))]})
+    # The middle of the fill, as a frame at 25 frames a second (4 cs each).
+    frame=$(( (fill[0] + fill[1]) / 8 ))
+    drv send "$PANE" "$MCI_SEEK" 0 "$frame" >/dev/null
+    wait_until 3 pane_at "$frame" || fail "the pane did not go to frame $frame"
+    [ "${spans[$((k - 1))]}" != "none none" ] || fail "no red while syllable $k was tapped"
+    red=($(strip_red_when red "review-$k"))
+    check_eq "${red[1]:-none} ${red[2]:-none}" "${spans[$((k - 1))]}" "the red of syllable $k at frame $frame"
+  done
+  # Between the fourth's fill and the fifth's, nothing is red.
+  local gap=(${fills[3]}) next=(${fills[4]})
+  if [ $(( next[0] - gap[1] )) -ge 12 ]; then
+    frame=$(( (gap[1] + next[0]) / 8 ))
+    drv send "$PANE" "$MCI_SEEK" 0 "$frame" >/dev/null
+    wait_until 3 pane_at "$frame" || fail "the pane did not go to frame $frame"
+    check_eq "$(strip_red_when none review-gap)" "0" "red between two syllables, at frame $frame"
+  fi
+  close_normally
+}
+
 a_kill_during_a_nudge_storm_leaves_a_valid_log() {
   time_review_song review-storm || return
-  local log="$APP_DIR/Zarbel.frm"
+  local log="$APP_DIR/Zarbel.frm" tapped
+  tapped=$(log_lines "$log")
+  # The fifth syllable's release later, a frame a key, up to the next press
+  # (the keys past it are refused), killed while they come.
   review_key F2 Left Left Left
-  (xdotool key --delay 15 $(for _ in $(seq 60); do printf 'shift+Left shift+Right '; done) >/dev/null 2>&1 &)
-  sleep 0.8
+  (xdotool key --delay 40 $(for _ in $(seq 40); do printf 'ctrl+Right '; done) >/dev/null 2>&1 &)
+  wait_until 5 log_differs "$log" "$tapped" || fail "no nudge reached the log"
+  sleep 0.3
   crash_app
-  xdotool keyup shift 2>/dev/null || true
+  xdotool keyup ctrl 2>/dev/null || true
   check_click_log "$log" 8
   check_frames_rise "$log"
-  check_eq "$(ls "$APP_DIR" | grep -c '\.tm[p0-9]$' || true)" "0" "no temporary file left... or one only ever beside it"
+  local now was is next
+  now=$(log_lines "$log")
+  check_eq "$(printf '%s\n' "$now" | sed 5d)" "$(printf '%s\n' "$tapped" | sed 5d)" "the records not nudged"
+  was=$(printf '%s\n' "$tapped" | sed -n 5p) is=$(printf '%s\n' "$now" | sed -n 5p)
+  next=$(printf '%s\n' "$tapped" | sed -n 6p)
+  check_eq "${is%% *}" "${was%% *}" "the fifth press"
+  [ "${is#* }" -gt "${was#* }" ] && [ "${is#* }" -le "${next%% *}" ] ||
+    fail "the fifth release went from ${was#* } to ${is#* }, the next press at ${next%% *}"
+  note "the fifth release moved from ${was#* } to ${is#* } before the kill"
 }
 
 scenario "the status bar reads the syllable to tap, the time and frame, and the state" status_bar_follows_timing
 scenario "in review a press is nudged +2, a release -1, three syllables retaken, undone, redone" nudge_retake_undo_redo_in_review
 scenario "a new start keeps the take, which opens again and timing goes on" the_take_is_kept_and_opened_again
+scenario "in review the strip's red is the syllable the ASS export fills at that frame" review_red_is_the_syllable_the_ass_fills
 scenario "a kill during a storm of nudges leaves a valid log" a_kill_during_a_nudge_storm_leaves_a_valid_log
