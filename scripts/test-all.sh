@@ -28,4 +28,6 @@ cmake --build --preset windows
 for tool in wine wineboot wineserver Xvfb xdotool import convert ffmpeg pgrep; do
   command -v "$tool" >/dev/null || { echo "test-all: FAILED: the end-to-end suite needs '$tool'" >&2; exit 1; }
 done
+# time-song.sh against the inputs users give it (Wine stood in).
+bash tests/scripts/time_song_inputs.sh
 bash tests/e2e/run.sh
