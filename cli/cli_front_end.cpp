@@ -14,7 +14,7 @@
 void PrintError(const char* text) { WriteConsoleText(stderr, Cp1252ToUtf8(text) + "\n"); }
 
 void PrintFileError(const char* text, const char* path) {
-    WriteConsoleText(stderr, Cp1252ToUtf8(text) + " '" + path + "'\n");
+    WriteConsoleText(stderr, Cp1252ToUtf8(text) + " '" + ShownName(path) + "'\n");
 }
 
 // One line per message box: "caption: text".

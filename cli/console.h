@@ -14,3 +14,7 @@ void WriteConsoleText(std::FILE* stream, const std::string& utf8);
 // code page; false when one holds a character cp1252 cannot, which names no
 // file the program can open.  Elsewhere they stay as given.
 bool UseCp1252Arguments(int argc, char** argv, std::string* refused);
+// A name from the command line as UTF-8 for a message: on Windows the
+// arguments are cp1252 (above), elsewhere they are the terminal's bytes
+// already, to be shown as they are, never encoded twice.
+std::string ShownName(const char* name);

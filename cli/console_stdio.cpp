@@ -6,3 +6,5 @@ void WriteConsoleText(std::FILE* stream, const std::string& utf8) {
 }
 
 bool UseCp1252Arguments(int, char**, std::string*) { return true; }
+
+std::string ShownName(const char* name) { return name; }

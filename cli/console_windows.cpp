@@ -40,20 +40,16 @@ bool UseCp1252Arguments(int argc, char** argv, std::string* refused) {
     kept.assign(static_cast<size_t>(argc), std::string());
     bool exact = true;
     for (int i = 1; i < argc && exact; ++i) {
-        for (const wchar_t* p = wide[i]; *p != L'\0'; ++p) {
-            int cp1252 = ExactCp1252Of(static_cast<char16_t>(*p));
-            if (cp1252 < 0) {
-                exact = false;
-                char utf8[4096] = {};
-                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8, sizeof utf8, nullptr, nullptr);
-                *refused = utf8;
-                break;
-            }
-            kept[static_cast<size_t>(i)].push_back(static_cast<char>(cp1252));
-        }
+        if (Cp1252OfUtf16(wide[i], Cp1252Fit::kExact, &kept[static_cast<size_t>(i)])) continue;
+        exact = false;
+        char utf8[4096] = {};
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8, sizeof utf8, nullptr, nullptr);
+        *refused = utf8;
     }
     LocalFree(wide);
     if (!exact) return false;
     for (int i = 1; i < argc; ++i) argv[i] = &kept[static_cast<size_t>(i)][0];
     return true;
 }
+
+std::string ShownName(const char* name) { return Cp1252ToUtf8(name); }

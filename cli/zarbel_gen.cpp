@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "session/app_state.h"
 #include "media/avi_header.h"
+#include "files/replacement_file.h"
 #include "seam/file_system.h"
 #include "seam/front_end.h"
 #include "session/lyrics.h"
@@ -64,8 +65,9 @@ struct Options {
     const char* offset = nullptr;
 };
 
+// what: UTF-8, its names from ShownName.
 int UsageError(const std::string& what) {
-    PrintError(("zarbel-gen: " + what).c_str());
+    WriteConsoleText(stderr, "zarbel-gen: " + what + "\n");
     PrintError("Try 'zarbel-gen --help' for more information.");
     return kExitUsage;
 }
@@ -114,7 +116,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
             known = true;
             break;
         }
-        if (!known) return UsageError(std::string("unknown option ") + arg);
+        if (!known) return UsageError(std::string("unknown option ") + ShownName(arg));
     }
     if (fileCount != 3) {
         PrintError(kUsage);
@@ -131,10 +133,16 @@ int ParseArguments(int argc, char** argv, Options* options) {
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
-        return UsageError(std::string("unknown format '") + options.format + "' (frames, ass, srt or lrc)");
+        return UsageError(std::string("unknown format '") + ShownName(options.format) +
+                          "' (frames, ass, srt or lrc)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
-        return UsageError(std::string("bad frame rate '") + options.fps + "' (like 25, 29.97 or 30000/1001)");
+        return UsageError(std::string("bad frame rate '") + ShownName(options.fps) +
+                          "' (like 25, 29.97 or 30000/1001)");
     if (options.video != nullptr) {
+        // A pipe or a device would tie the reading up for ever.
+        if (KindOfFile(options.video) == FileKind::kOther)
+            return UsageError(std::string("the video '") + ShownName(options.video) +
+                              "' is not a regular file");
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
         if (status == AviStatus::kRead) {
@@ -143,7 +151,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         if (status != AviStatus::kRead || !IsUsableRate(app.video)) {
             const char* why =
                 status == AviStatus::kRead ? "gives a frame rate out of range" : AviStatusText(status);
-            return UsageError(std::string("the video '") + options.video + "' " + why);
+            return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
         }
     }
     if (options.offset != nullptr) {
@@ -152,7 +160,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
         long offset = std::strtol(options.offset, &end, 10);
         if (end == options.offset || *end != '\0' || errno != 0 || offset > kMaxOffset ||
             offset < -kMaxOffset)
-            return UsageError(std::string("bad offset '") + options.offset +
+            return UsageError(std::string("bad offset '") + ShownName(options.offset) +
                               "' (a whole number of frames, like -5 or 12)");
         app.lagOffset = static_cast<int32_t>(offset);
     }
@@ -182,8 +190,9 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
     for (int i = 0; i < 3; ++i) {
         for (int j = i + 1; j < 3; ++j) {
             if (!SameFile(arguments[i].path, arguments[j].path)) continue;
-            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" + arguments[j].path +
-                               "' is the same file as " + arguments[i].name + " '" + arguments[i].path + "'";
+            std::string text = std::string("zarbel-gen: ") + arguments[j].name + " '" +
+                               ShownName(arguments[j].path) + "' is the same file as " + arguments[i].name +
+                               " '" + ShownName(arguments[i].path) + "'";
             WriteConsoleText(stderr, text + "\n");
             return false;
         }
@@ -193,9 +202,10 @@ bool AreThreeFiles(const Argument (&arguments)[3]) {
 
 // Opens an input for reading into its AppState field; false after a message
 // that names the file.
-bool OpenInput(const char* what, const char* path, TextStream** stream, bool lyrics) {
-    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them.
-    *stream = lyrics ? OpenLyricsFile(path) : OpenTextStream(path, "r");
+bool OpenInput(const char* what, const char* path, TextStream** stream) {
+    // The lyrics may be UTF-8 or UTF-16, as "Génerer !" reads them; so may a
+    // click log that an editor saved again (only read here, never added to).
+    *stream = OpenLyricsFile(path);
     if (*stream != nullptr) return true;
     PrintFileError((std::string("zarbel-gen: cannot read the ") + what).c_str(), path);
     return false;
@@ -208,7 +218,7 @@ int main(int argc, char** argv) {
     std::string refused;
     if (!UseCp1252Arguments(argc, argv, &refused)) {
         WriteConsoleText(stderr, "zarbel-gen: '" + refused +
-                              "' holds a character that cp1252, the program's text, cannot\n");
+                                     "' holds a character that cp1252, the program's text, cannot hold\n");
         return kExitUsage;
     }
     Options options;
@@ -227,7 +237,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::memcpy(app.subtitlePath, output, std::strlen(output) + 1);
-    // The exports read the lyrics' own characters from it, as the program does.
+    // The clash checks compare with it, as the program does; a longer path is
+    // still told apart through the open stream.
     if (std::strlen(lyricsPath) < sizeof app.lyricsPath)
         std::memcpy(app.lyricsPath, lyricsPath, std::strlen(lyricsPath) + 1);
     const Argument arguments[3] = {{"LYRICS", lyricsPath}, {"CLICKLOG", clicksPath}, {"OUTPUT", output}};
@@ -237,15 +248,19 @@ int main(int argc, char** argv) {
     }
     // The video is read, never written: OUTPUT on it would lose it.
     if (options.video != nullptr && SameFile(options.video, output))
-        return UsageError(std::string("OUTPUT '") + output + "' is the video '" + options.video + "'");
+        return UsageError(std::string("OUTPUT '") + ShownName(output) + "' is the video '" +
+                          ShownName(options.video) + "'");
 
     int code = kExitUsage;
-    if (OpenInput("lyrics file", lyricsPath, &app.lyrics, true) &&
-        OpenInput("click log", clicksPath, &app.clickLog, false)) {
+    if (OpenInput("lyrics file", lyricsPath, &app.lyrics) &&
+        OpenInput("click log", clicksPath, &app.clickLog)) {
         if (GenerateSubtitlesAs(kNoOwner, format)) {
             code = kExitWritten;
         } else {
-            PrintFileError("zarbel-gen: cannot write", output);
+            // Which of the write's failures it was, when it came that far.
+            std::string why = WriteFailureText(LastWriteFailure());
+            WriteConsoleText(stderr, "zarbel-gen: cannot write '" + ShownName(output) + "'" +
+                                         (why.empty() ? "" : ": " + why) + "\n");
             code = kExitUnwritable;
         }
     }

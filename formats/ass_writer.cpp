@@ -28,19 +28,6 @@ void AppendTag(std::string* out, const char* tag, int64_t centiseconds) {
     *out += text;
 }
 
-// Text as ASS shows it: a brace would open an override block, so it is
-// escaped; a backslash could join what follows it (N, n, h, or the brace of
-// the next tag), so a word joiner (U+2060, drawn as nothing) follows it.
-void AppendAssText(std::string* out, const KaraokeLine& line, const char* text, size_t length) {
-    std::string shown;
-    AppendShownText(&shown, line, text, length);
-    for (char c : shown) {
-        if (c == '{' || c == '}') out->push_back('\\');
-        out->push_back(c);
-        if (c == '\\') *out += "\xE2\x81\xA0";
-    }
-}
-
 }  // namespace
 
 void WriteAssHeader(TextStream* out, const VideoTiming& video) {
@@ -93,7 +80,7 @@ void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
             pending += "\\N";
             break;
         case KaraokePiece::kText:
-            AppendAssText(&pending, line, piece.text, piece.length);
+            AppendMarkupFreeText(&pending, line, piece.text, piece.length, false);
             break;
         case KaraokePiece::kSyllable: {
             int64_t start = piece.start > time ? piece.start : time;
@@ -104,7 +91,7 @@ void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
             }
             int64_t end = piece.end > start ? piece.end : start;
             AppendTag(&text, "kf", end - start);
-            AppendAssText(&text, line, piece.text, piece.length);
+            AppendMarkupFreeText(&text, line, piece.text, piece.length, false);
             time = end;
             timed = true;
             break;

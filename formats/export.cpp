@@ -2,11 +2,14 @@
 #include "formats/export.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "text/unicode_text.h"
 #include "formats/export_writers.h"
-#include "formats/lyrics_characters.h"
 #include "formats/mismatch_message.h"
+#include "seam/messages.h"
 #include "seam/path_names.h"
 #include "timing/spans.h"
 
@@ -43,36 +46,32 @@ int64_t UnitsOf(SubtitleFormat format) {
     }
 }
 
-// The characters of the lyrics file for this line, when it has its own and
-// they are this line's (one for each byte, each the character of that byte
-// or one that cp1252 cannot hold); nullptr otherwise.
-const uint32_t* CharactersOf(const LineSpans& spans, LyricsCharacters* file, bool open, uint32_t* codes) {
-    if (!open) return nullptr;
-    size_t count = ReadLyricsCharacters(file, codes, kLineSize - 1);
-    if (count != spans.length) return nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        if (Cp1252Of(codes[i]) != static_cast<unsigned char>(spans.text[i])) return nullptr;
-    }
-    return codes;
-}
-
 }  // namespace
 
-SubtitleFormat FormatOfPath(const char* path) {
+SubtitleFormat FormatOfPath(const char* path) { return FormatOfPathIn(path, kPlatformPathStyle); }
+
+SubtitleFormat FormatOfPathIn(const char* path, PathStyle style) {
     // Choice: the last part as the platform reads names, so that on Windows
     // "C:.ass" is a name without extension, and elsewhere "a\b.ass" is one name.
-    const char* name = LastPart(path, kPlatformPathStyle);
-    const char* dot = std::strrchr(name, '.');
-    if (dot == nullptr || dot == name) return SubtitleFormat::kFrames;
+    const char* name = LastPart(path, style);
+    std::string last = name;
+    // Windows drops the dots and spaces that end a name: "a.srt." is "a.srt".
+    if (style == PathStyle::kWindows) {
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
+    }
+    size_t dot = last.rfind('.');
+    if (dot == std::string::npos || dot == 0) return SubtitleFormat::kFrames;
     for (const FormatName& f : kFormats) {
-        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(dot + 1, f.name)) return f.format;
+        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(last.c_str() + dot + 1, f.name))
+            return f.format;
     }
     return SubtitleFormat::kFrames;
 }
 
 bool ParseFormatName(const char* name, SubtitleFormat* format) {
+    // In any case, as the extension is read: "ASS" is the format of ".ASS".
     for (const FormatName& f : kFormats) {
-        if (std::strcmp(name, f.name) == 0) {
+        if (SameIgnoringCase(name, f.name)) {
             *format = f.format;
             return true;
         }
@@ -81,39 +80,84 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
 }
 
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 const char* lyricsPath, TextStream* clicks, int32_t offset, OwnerWindow owner) {
+                 TextStream* clicks, int32_t offset, OwnerWindow owner) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
     SpanReader reader;
     StartSpans(&reader, lyrics, clicks, SpanKinds::kBoth, offset);
+    // What cp1252 cannot hold reaches the export as it was typed, from the
+    // same reading of the lyrics.
+    reader.keepCharacters = true;
+    reader.timeLastLine = true;
     LineSpans spans;
     KaraokeLine line;
-    // Lyrics in UTF-8 or UTF-16 are read again beside the stream, so that
-    // what cp1252 cannot hold reaches the export as it was typed.
-    LyricsCharacters file;
-    bool open = OpenLyricsCharacters(lyricsPath, &file);
-    uint32_t codes[kLineSize];
     if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
     long cues = 0;
     LrcState lrc = {false, 0};
-    while (NextLineSpansTold(&reader, &spans, owner)) {
-        const uint32_t* characters = CharactersOf(spans, &file, open, codes);
-        if (!MakeKaraokeLine(spans, characters, base, &line)) continue;
+    auto write = [&](const KaraokeLine& shown) {
         switch (format) {
         case SubtitleFormat::kAss:
-            WriteAssEvent(out, line);
+            WriteAssEvent(out, shown);
             break;
         case SubtitleFormat::kSrt:
-            WriteSrtCue(out, line, ++cues);
+            WriteSrtCue(out, shown, ++cues);
             break;
         case SubtitleFormat::kLrc:
-            WriteLrcLine(out, line, &lrc);
+            WriteLrcLine(out, shown, &lrc);
             break;
         case SubtitleFormat::kFrames:
             break;
         }
+    };
+    // Lines without a syllable and so without a time of their own (an
+    // "Instrumental" between two verses) wait for the next event, and share
+    // the pause before it.  Choice: after the last event they stay this long.
+    const int64_t untimedTail = 5 * UnitsOf(format);
+    std::vector<std::unique_ptr<LineSpans>> waiting;
+    int64_t shownUntil = 0;
+    long leftOut = 0;
+    auto placeWaiting = [&](int64_t until) {
+        int64_t count = static_cast<int64_t>(waiting.size());
+        if (count == 0) return;
+        if (until - shownUntil < count) {
+            leftOut += static_cast<long>(count);
+        } else {
+            int64_t share = (until - shownUntil) / count;
+            for (int64_t i = 0; i < count; ++i) {
+                const LineSpans& untimed = *waiting[static_cast<size_t>(i)];
+                int64_t start = shownUntil + i * share;
+                MakeLineAt(untimed, untimed.codes, base, start, i + 1 == count ? until : start + share,
+                           &line);
+                write(line);
+            }
+        }
+        waiting.clear();
+    };
+    while (NextLineSpansTold(&reader, &spans, owner)) {
+        // A line without a syllable has no time of its own (the line pass
+        // gives it the previous line's end); a blank one shows nothing and
+        // loses nothing.
+        if (spans.syllableCount == 0) {
+            if (HasVisibleText(spans)) waiting.push_back(std::make_unique<LineSpans>(spans));
+            continue;
+        }
+        if (!MakeKaraokeLine(spans, spans.codes, base, &line)) {
+            ++leftOut;  // its time is all before the video's start
+            continue;
+        }
+        if (!waiting.empty()) {
+            // The waiting lines go first: line is made again after them.
+            int64_t until = line.start;
+            placeWaiting(until);
+            MakeKaraokeLine(spans, spans.codes, base, &line);
+        }
+        write(line);
+        if (line.end > shownUntil) shownUntil = line.end;
     }
+    placeWaiting(shownUntil + untimedTail);
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
-    if (open) CloseLyricsCharacters(&file);
+    if (leftOut > 0)
+        ShowMessage(owner, (std::string(kTextLinesLeftOut) + std::to_string(leftOut)).c_str(),
+                    kCaptionWarning);
 }

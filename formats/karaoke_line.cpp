@@ -7,13 +7,39 @@
 #include "text/lyrics_syntax.h"
 
 bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line) {
+    int64_t start = FrameTime(base, spans.start);
+    int64_t end = FrameTime(base, spans.end);
+    // Choice: decided on the rounded times.  A line whose entry ends before
+    // it starts (its presses went back, the user rewound the video) is shown
+    // over its syllables, the first press to the last release, when they
+    // span any time; the offset moving all of it before 0 leaves none.
+    if (end <= start && spans.syllableCount > 0) {
+        start = FrameTime(base, spans.syllables[0].start);
+        end = start;
+        for (size_t i = 0; i < spans.syllableCount; ++i) {
+            start = std::min(start, FrameTime(base, spans.syllables[i].start));
+            end = std::max(end, FrameTime(base, spans.syllables[i].end));
+        }
+    }
+    if (end <= start) return false;
+    MakeLineAt(spans, codes, base, start, end, line);
+    return true;
+}
+
+bool HasVisibleText(const LineSpans& spans) {
+    for (size_t i = 0; i < spans.shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(spans.text[i]);
+        if (c > ' ' && c != kMark && c != kBar) return true;
+    }
+    return false;
+}
+
+void MakeLineAt(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, int64_t start,
+                int64_t end, KaraokeLine* line) {
     line->text = spans.text;
     line->codes = codes;
-    line->start = FrameTime(base, spans.start);
-    line->end = FrameTime(base, spans.end);
-    // Choice: decided on the rounded times, which also drops an entry that
-    // the offset has moved wholly before 0.
-    if (line->end <= line->start) return false;
+    line->start = start;
+    line->end = end;
     line->pieceCount = 0;
 
     const char* text = spans.text;
@@ -49,7 +75,6 @@ bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBa
         p.end = std::max(p.end, p.start);
         next = &p;
     }
-    return true;
 }
 
 void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length) {
@@ -57,5 +82,17 @@ void AppendShownText(std::string* out, const KaraokeLine& line, const char* text
     for (size_t i = 0; i < length; ++i) {
         uint32_t code = codes != nullptr ? codes[i] : CodeOfCp1252(static_cast<unsigned char>(text[i]));
         AppendUtf8(out, code < 0x20 ? ' ' : code);
+    }
+}
+
+void AppendMarkupFreeText(std::string* out, const KaraokeLine& line, const char* text, size_t length,
+                          bool htmlTags) {
+    constexpr const char* kWordJoiner = "\xE2\x81\xA0";
+    std::string shown;
+    AppendShownText(&shown, line, text, length);
+    for (char c : shown) {
+        if (c == '{' || c == '}') out->push_back('\\');
+        out->push_back(c);
+        if (c == '\\' || (htmlTags && (c == '<' || c == '{'))) *out += kWordJoiner;
     }
 }

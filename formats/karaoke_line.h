@@ -34,9 +34,25 @@ struct KaraokeLine {
 };
 
 // False when the line gives no event: its entry does not end after it starts
-// (readers drop such a cue).  codes as in KaraokeLine.
+// (readers drop such a cue), nor do its syllables, taken together, span any
+// time.  codes as in KaraokeLine.
 bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line);
+// The same line shown from start to end, in the time base's units, whatever
+// its own span: for a line that has no time of its own.
+void MakeLineAt(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, int64_t start,
+                int64_t end, KaraokeLine* line);
+// Whether the line shows anything but blanks, marks and row breaks.
+bool HasVisibleText(const LineSpans& spans);
 
 // Text of the line for a reader: UTF-8, each character below 0x20 (a lone CR,
 // a tab) as a space, since none of the formats has a use for them in a row.
 void AppendShownText(std::string* out, const KaraokeLine& line, const char* text, size_t length);
+
+// The same as text that a reader shows as it is, never as its markup: a
+// brace would open an override block, so it is escaped; a backslash could
+// join what follows it (N, n, h, or the brace of the next tag), so a word
+// joiner (U+2060, drawn as nothing) follows it.  SRT readers (ffmpeg, mpv)
+// also take "<b>", "<i>", "<font ...>" as tags, and "{\" as the start of
+// one: with htmlTags, a word joiner follows every '<' and '{' too.
+void AppendMarkupFreeText(std::string* out, const KaraokeLine& line, const char* text, size_t length,
+                          bool htmlTags);

@@ -1,4 +1,5 @@
-// SRT (SubRip): one numbered cue per line, its rows as lines, no tags.
+// SRT (SubRip): one numbered cue per line, its rows as lines, no tags; the
+// lyrics' own braces, backslashes and '<' are shown, never taken as tags.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -36,7 +37,7 @@ void WriteSrtCue(TextStream* out, const KaraokeLine& line, long number) {
             endRow();
             row.clear();
         } else {
-            AppendShownText(&row, line, piece.text, piece.length);
+            AppendMarkupFreeText(&row, line, piece.text, piece.length, true);
         }
     }
     endRow();

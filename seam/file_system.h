@@ -25,6 +25,15 @@ enum class FileKind { kMissing, kRegular, kFolder, kOther };
 // (cp1252), whatever the system's code page: this is where such a name
 // meets the file system.
 std::FILE* OpenNamedFile(const char* path, const char* binaryMode);
+// A new, empty file, for reading and writing: nullptr (errno set) when the
+// name is taken by anything at all, a link to nowhere included, so that
+// nothing the user made is followed or written over.
+std::FILE* CreateNamedFile(const char* path);
+// Whether the name is free: nothing has it, not even a link to nowhere.
+bool NameIsFree(const char* path);
+// The system's folder for temporary files, ending with its separator;
+// false when it has none or it does not fit.
+bool SystemTempFolder(char* folder, size_t size);
 // remove() for such a name.
 bool RemoveNamedFile(const char* path);
 // What the name reaches now (links followed), without opening it.

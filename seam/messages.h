@@ -69,3 +69,7 @@ constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";
+// Followed by their count: lines of the lyrics that a timed export has no
+// time for, neither their own nor a pause between their neighbours.
+constexpr const char* kTextLinesLeftOut =
+    "Des lignes des paroles n'ont aucun temps utilisable et manquent à ce fichier. Lignes absentes : ";

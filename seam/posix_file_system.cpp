@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +22,28 @@ FileIdentity IdentityOf(const struct stat& info) {
 }  // namespace
 
 std::FILE* OpenNamedFile(const char* path, const char* binaryMode) { return std::fopen(path, binaryMode); }
+
+std::FILE* CreateNamedFile(const char* path) {
+    int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "w+b");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+bool NameIsFree(const char* path) {
+    struct stat info;
+    return lstat(path, &info) != 0 && errno == ENOENT;
+}
+
+bool SystemTempFolder(char* folder, size_t size) {
+    const char* named = std::getenv("TMPDIR");
+    std::string name = named != nullptr && named[0] != '\0' ? named : "/tmp";
+    if (name.back() != '/') name += '/';
+    if (name.size() >= size) return false;
+    std::memcpy(folder, name.c_str(), name.size() + 1);
+    return true;
+}
 
 bool RemoveNamedFile(const char* path) { return std::remove(path) == 0; }
 
@@ -48,12 +71,46 @@ bool IdentifyOpenFile(std::FILE* file, FileIdentity* identity) {
 
 bool CurrentFolder(char* folder, size_t size) { return getcwd(folder, size) != nullptr; }
 
+namespace {
+
+// Where a link to nowhere points: its links followed one by one (a relative
+// one from its own folder), up to the first name that is no link.  The name
+// as it is when it is no link.
+std::string LinkEnd(const char* path) {
+    std::string name = path;
+    // As many hops as the system follows itself.
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[4096];
+        ssize_t length = readlink(name.c_str(), target, sizeof target - 1);
+        if (length < 0) break;
+        target[length] = '\0';
+        size_t slash = name.rfind('/');
+        name = target[0] == '/' || slash == std::string::npos ? std::string(target)
+                                                              : name.substr(0, slash + 1) + target;
+    }
+    return name;
+}
+
+}  // namespace
+
 void ResolvedPath(const char* path, char* resolved, size_t size) {
-    char* real = realpath(path, nullptr);
+    std::string name;
+    if (char* real = realpath(path, nullptr)) {
+        name = real;
+        std::free(real);
+    } else {
+        // A link to nowhere names the file it reaches once written: the new
+        // version goes there, and the link stays a link.
+        std::string end = LinkEnd(path);
+        size_t slash = end.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : end.substr(0, slash + 1);
+        char* realFolder = end != path ? realpath(folder.c_str(), nullptr) : nullptr;
+        if (realFolder != nullptr) name = std::string(realFolder) + "/" + end.substr(slash + 1);
+        std::free(realFolder);
+    }
     // A real path longer than the buffer would name another file once cut.
-    bool fits = real != nullptr && std::strlen(real) < size;
-    std::snprintf(resolved, size, "%s", fits ? real : path);
-    std::free(real);
+    bool fits = !name.empty() && name.size() < size;
+    std::snprintf(resolved, size, "%s", fits ? name.c_str() : path);
 }
 
 bool PutFileInPlace(const char* from, const char* to) {

@@ -45,6 +45,8 @@ struct AppState {
     // The user was told that the disk refused a record; not again until a
     // record goes in whole.
     bool refusedRecordTold;
+    // The log ends with a press this program wrote, its release not yet.
+    bool pressOpen;
     // A close asked for while a generation runs; done once it is over.
     bool shutDownPending;
 

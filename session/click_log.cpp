@@ -31,14 +31,17 @@ long long EndOfLastRecord() {
 // every later syllable one click off, so the file is taken back instead.
 bool Record(int32_t frame, const char* separator) {
     if (!Recording()) return true;
-    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog))
+    if (WriteInt(app.clickLog, frame) && WriteText(app.clickLog, separator) && FlushStream(app.clickLog)) {
+        app.pressOpen = separator[0] == ' ';
         return true;
+    }
     // A refused flush may still put the record's bytes on disk later (they
     // wait in the C library), whole: they go too, or the log would hold a
     // click the cursor never took.
     long long end = EndOfLastRecord();
     if (recordStart >= 0 && recordStart < end) end = recordStart;
     if (end >= 0) TruncateStream(app.clickLog, end);
+    app.pressOpen = false;
     return false;
 }
 
@@ -79,10 +82,24 @@ bool RemoveLastRecord() {
     long long start = LineStartBefore(app.clickLog, end - 1);
     if (start < 0 || !TruncateStream(app.clickLog, start)) return false;
     NoteLastTapRemoved();
+    app.pressOpen = false;
+    return true;
+}
+
+bool RemoveOpenPress() {
+    // Only a press of this program's: a log another program left ending in a
+    // press is not a click made here.
+    if (!Recording() || !app.pressOpen) return false;
+    long long size = StreamSize(app.clickLog);
+    long long end = EndOfLastRecord();
+    if (size < 0 || end < 0 || end >= size) return false;
+    if (!TruncateStream(app.clickLog, end)) return false;
+    app.pressOpen = false;
     return true;
 }
 
 bool ResetClickLog() {
+    app.pressOpen = false;
     CloseTextStream(app.clickLog);
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
     ForgetClickHistory({});
@@ -121,6 +138,7 @@ bool RenameClickLog(OwnerWindow owner, const char* newPath) {
     }
     CloseTextStream(app.clickLog);
     app.clickLog = next;
+    app.pressOpen = false;
     std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
     // A kept file's records are the log's now, as far as they read as one.
     ClickRecords kept;
@@ -139,5 +157,6 @@ bool UseClickLogSource(OwnerWindow owner, const char* path) {
     }
     CloseTextStream(app.clickLog);
     app.clickLog = source;
+    app.pressOpen = false;
     return true;
 }

@@ -22,6 +22,10 @@ void ReportRefusedRecord(OwnerWindow owner);
 // after.  False, with the file untouched, when it holds no complete record or
 // is not the log being recorded.
 bool RemoveLastRecord();
+// Takes a press that has no release off the end of the log (its release
+// went elsewhere).  False, with the file untouched, when the log ends with a
+// complete record or is not the log being recorded.
+bool RemoveOpenPress();
 // Closes the log and opens the click-log path anew, empty.  False (and no
 // click log) when it cannot be opened.
 bool ResetClickLog();

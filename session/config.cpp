@@ -66,34 +66,34 @@ void ReadRetakePreroll(const char* iniPath) {
     SetRetakePreroll(ParseInt(value));
 }
 
-// The length of the folder part of [begin, end) as Windows reads names: up
-// to its last part.
-size_t FolderLength(const char* begin, const char* end) {
+// The length of the folder part of [begin, end) as the platform reads names:
+// up to its last part.
+size_t FolderLength(const char* begin, const char* end, PathStyle style) {
     const std::string name(begin, end);
-    return static_cast<size_t>(LastPart(name.c_str(), PathStyle::kWindows) - name.c_str());
+    return static_cast<size_t>(LastPart(name.c_str(), style) - name.c_str());
 }
 
 }  // namespace
 
-size_t FindProgramDirectory(const char* commandLine, const char** start) {
+size_t FindProgramDirectory(const char* commandLine, const char** start, PathStyle style) {
     if (commandLine == nullptr || commandLine[0] != '"') return 0;
     const char* path = commandLine + 1;
     const char* close = std::strchr(path, '"');
     if (close == nullptr) return 0;
     *start = path;
-    return FolderLength(path, close);
+    return FolderLength(path, close, style);
 }
 
-int LoadConfiguration() {
+int LoadConfiguration(PathStyle style) {
     const char* start = nullptr;
-    size_t length = FindProgramDirectory(ProcessCommandLine(), &start);
+    size_t length = FindProgramDirectory(ProcessCommandLine(), &start, style);
     char modulePath[kPathSize * 2];
     if (length == 0) {
         // No program path in double quotes: ask the system for it instead.
         if (ProgramFilePath(modulePath, sizeof modulePath)) {
             modulePath[sizeof modulePath - 1] = '\0';
             start = modulePath;
-            length = FolderLength(modulePath, modulePath + std::strlen(modulePath));
+            length = FolderLength(modulePath, modulePath + std::strlen(modulePath), style);
         }
         if (length == 0) {
             ShowMessage(kNoOwner, kTextNoProgramPath, kCaptionErrorBang);

@@ -2,15 +2,18 @@
 #pragma once
 
 #include "seam/front_end.h"
+#include "seam/path_names.h"
 
 // Finds the program directory and reads the three working-file names (or
 // their defaults).  Returns 0, or the exit code 1 after a message when the
-// program directory cannot be used.
-int LoadConfiguration();
+// program directory cannot be used.  The program's path is read in the
+// platform's own style of names (a POSIX path where the program runs natively).
+int LoadConfiguration(PathStyle style = kPlatformPathStyle);
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
 
-// Finds the directory part (up to and including the last backslash) of the
+// Finds the directory part (up to and including the last separator) of the
 // program path at the start of a command line in double quotes.  Returns its
 // length, or 0 when the command line has no such form.
-size_t FindProgramDirectory(const char* commandLine, const char** start);
+size_t FindProgramDirectory(const char* commandLine, const char** start,
+                            PathStyle style = kPlatformPathStyle);

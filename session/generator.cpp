@@ -187,7 +187,7 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
         WriteLineEntries(out, app.lyrics, app.clickLog, app.lagOffset, owner);
         WriteSyllableEntries(out, app.lyrics, app.clickLog, app.lagOffset);
     } else {
-        WriteExport(out, format, app.video, app.lyrics, app.lyricsPath, app.clickLog, app.lagOffset, owner);
+        WriteExport(out, format, app.video, app.lyrics, app.clickLog, app.lagOffset, owner);
     }
     if (CommitReplacement(out, &replacement)) return true;
     // A full disk, say: the previous subtitle file is still there.

@@ -52,6 +52,11 @@ bool TakeRelease(PressInput input, bool otherDown) {
     return input == PressInput::kMouse && !app.generating && !otherDown;
 }
 
+void RefusePress(PressInput input) {
+    if (app.heldBy == input) return;  // the key's own press, held from before
+    app.pressIgnored[Index(input)] = true;
+}
+
 void DropPress() {
     if (app.heldBy == PressInput::kNone) return;
     app.pressIgnored[Index(app.heldBy)] = true;

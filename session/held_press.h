@@ -15,6 +15,9 @@ bool TakePress(PressInput input, bool otherDown);
 // True when this release is to run the release handler.  A mouse release
 // whose press never reached the window is taken, as it always was.
 bool TakeRelease(PressInput input, bool otherDown);
+// A press that must not count (one made while a menu is open): it is
+// ignored, and so is its release.
+void RefusePress(PressInput input);
 // The press in progress ends without its release (its record was refused);
 // the release, when it comes, is ignored.
 void DropPress();

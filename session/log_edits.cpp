@@ -52,6 +52,7 @@ bool RewriteClickLog(const ClickRecords& records) {
     if (!written) RemoveNamedFile(replacement.temporary);
     // The new log when it was put in place, the old one when not.
     app.clickLog = OpenTextStream(app.clickLogPath, "a+");
+    app.pressOpen = false;  // the whole log has complete records only
     return placed && app.clickLog != nullptr;
 }
 

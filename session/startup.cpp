@@ -6,6 +6,7 @@
 #include "session/app_state.h"
 #include "session/choosers.h"
 #include "session/click_log.h"
+#include "session/config.h"
 #include "session/lyrics.h"
 #include "session/working_files.h"
 
@@ -28,4 +29,28 @@ int OpenWorkingFiles() {
     }
     NextSegment();
     return 0;
+}
+
+bool StartProgram(StartUpWindow& window, int* code) {
+    *code = LoadConfiguration();
+    if (*code != 0) return false;
+    *code = OpenWorkingFiles();
+    if (*code != 0) return false;
+    // Failures from here on end the program with 0, as a cancelled video does.
+    *code = 0;
+    if (!window.MakeClass()) return false;
+    if (!window.MakeWindow()) {
+        ShowMessage(kNoOwner, kTextNoWindow, kCaptionWindowError);
+        return false;
+    }
+    if (!window.MakePane()) {
+        window.DropWindow();
+        return false;
+    }
+    if (!window.PickVideo()) {
+        ShowMessage(window.Owner(), kTextVideoUnreadable, kCaptionError);
+        return false;
+    }
+    window.ShowStrip();
+    return true;
 }

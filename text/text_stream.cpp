@@ -96,6 +96,8 @@ struct TextStream {
     long markLength;
     size_t carryLength;  // a sequence cut by the end of the last read
     unsigned char carry[4];
+    // For a decoded stream, the character each byte of inBuffer stands for.
+    uint32_t* inCodes;
 };
 
 namespace {
@@ -151,7 +153,8 @@ bool RefillDecoded(TextStream* s) {
         size_t got = fread(s->inBuffer + have, 1, kBufferSize - have, s->file);
         if (have + got == 0) return false;
         size_t leftOver = 0;
-        size_t made = DecodeToCp1252(s->encoding, s->inBuffer, have + got, got == 0, &leftOver);
+        size_t made =
+            DecodeToCp1252Keeping(s->encoding, s->inBuffer, have + got, got == 0, &leftOver, s->inCodes);
         std::memcpy(s->carry, s->inBuffer + have + got - leftOver, leftOver);
         s->carryLength = leftOver;
         if (made > 0) {
@@ -219,12 +222,12 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
         binaryMode = "w+b";
     else if (std::strcmp(mode, "a+") == 0)
         binaryMode = "a+b";
-    else
+    else if (std::strcmp(mode, "x+") != 0)
         return nullptr;
     bool update = mode[0] != 'r';
     // A port or a printer is no file: reading one waits for ever.
     if (IsDeviceName(path, kPlatformPathStyle)) return nullptr;
-    FILE* f = OpenNamedFile(path, binaryMode);
+    FILE* f = binaryMode != nullptr ? OpenNamedFile(path, binaryMode) : CreateNamedFile(path);
     if (f == nullptr) return nullptr;
     // A folder is no file, although some systems let fopen open one.
     struct stat info;
@@ -247,6 +250,7 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
     s->encoding = TextEncoding::kCp1252;
     s->markLength = 0;
     s->carryLength = 0;
+    s->inCodes = nullptr;
     return s;
 }
 
@@ -259,6 +263,7 @@ TextEncoding UseDetectedEncoding(TextStream* s) {
     size_t mark = 0;
     s->encoding = FinishDetection(&detector, &mark);
     s->markLength = static_cast<long>(mark);
+    if (s->encoding != TextEncoding::kCp1252) s->inCodes = new uint32_t[kBufferSize];
     std::fseek(s->file, 0, SEEK_SET);
     std::clearerr(s->file);
     return s->encoding;
@@ -271,11 +276,14 @@ bool CloseTextStream(TextStream* s) {
     // disk refused at the flush, and its close then says nothing of it.
     if (!FileOperationGoesOn(kFileFlush) || std::fflush(s->file) != 0 || std::ferror(s->file)) ok = false;
     if (std::fclose(s->file) != 0 || !FileOperationGoesOn(kFileClose)) ok = false;
+    delete[] s->inCodes;
     delete s;
     return ok;
 }
 
-bool ReadLine(TextStream* s, char* buffer, int size) {
+bool ReadLine(TextStream* s, char* buffer, int size) { return ReadLineCharacters(s, buffer, nullptr, size); }
+
+bool ReadLineCharacters(TextStream* s, char* buffer, uint32_t* codes, int size) {
     if (size <= 0) return false;
     StartReading(s);
     int count = 0;
@@ -294,12 +302,20 @@ bool ReadLine(TextStream* s, char* buffer, int size) {
         size_t limit = available < room ? available : room;
         size_t plain = PlainBytes(from, limit);
         CopyBytes(buffer + count, from, plain);
+        if (codes != nullptr) {
+            if (s->inCodes != nullptr) {
+                std::memcpy(codes + count, s->inCodes + s->inStart, plain * sizeof *codes);
+            } else {
+                for (size_t i = 0; i < plain; ++i) codes[count + static_cast<int>(i)] = CodeOfCp1252(from[i]);
+            }
+        }
         count += static_cast<int>(plain);
         s->inStart += plain;
         if (plain == limit) continue;
         // A CR LF pair inside the buffer reads as LF, as NextByte reads it.
         if (from[plain] == '\r' && plain + 1 < available && from[plain + 1] == '\n') {
             s->inStart += 2;
+            if (codes != nullptr) codes[count] = '\n';
             buffer[count++] = '\n';
             break;
         }
@@ -309,6 +325,8 @@ bool ReadLine(TextStream* s, char* buffer, int size) {
             s->atEnd = true;
             break;
         }
+        // Only CR and LF get here, each its own character.
+        if (codes != nullptr) codes[count] = static_cast<uint32_t>(c);
         buffer[count++] = static_cast<char>(c);
         if (c == '\n') break;
     }

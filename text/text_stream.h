@@ -15,6 +15,7 @@ enum class TextEncoding;
 
 // mode "r": an existing file, read only.  mode "w+": created or emptied,
 // read and write.  mode "a+": created or kept as it is, read and write.
+// mode "x+": a new file, read and write, refused when anything has the name.
 // Returns nullptr when the file cannot be opened, also for a folder and for a
 // device that would tie the program up (COM1, LPT1, AUX, PRN on Windows).
 TextStream* OpenTextStream(const char* path, const char* mode);
@@ -34,6 +35,10 @@ bool CloseTextStream(TextStream* stream);
 // terminator.  When nothing at all can be read, returns false and leaves the
 // buffer exactly as it was.
 bool ReadLine(TextStream* stream, char* buffer, int size);
+// The same, and codes[i] is the character that buffer[i] stands for: for a
+// UTF-8 or UTF-16 file the one it held, also where its cp1252 byte is '?';
+// for a cp1252 file the character of the byte.  codes holds size entries.
+bool ReadLineCharacters(TextStream* stream, char* buffer, uint32_t* codes, int size);
 // The end-of-file indicator: set by the read that meets the end (or an error),
 // cleared only by RewindStream.
 bool AtEndOfFile(const TextStream* stream);

@@ -94,6 +94,7 @@ void FeedDetection(EncodingDetector* d, const unsigned char* bytes, size_t count
     for (size_t i = 0; i < count; ++i) {
         unsigned char c = bytes[i];
         if (d->seen < sizeof d->first) d->first[d->seen] = c;
+        if (c == 0) d->nulAt[d->seen & 1]++;
         d->seen++;
         if (!d->valid) continue;  // still counting the first bytes
         if (d->needed > 0) {
@@ -125,6 +126,14 @@ TextEncoding FinishDetection(const EncodingDetector* d, size_t* markLength) {
         *markLength = 2;
         return TextEncoding::kUtf16Be;
     }
+    // Choice: UTF-16 without a mark when a quarter of its units or more hold
+    // a NUL on one side and at most a quarter as many on the other: lyrics
+    // have their marks, spaces and line breaks in ASCII, whatever the script.
+    size_t units = d->seen / 2;
+    size_t odd = d->nulAt[1], even = d->nulAt[0];
+    size_t most = odd > even ? odd : even, least = odd > even ? even : odd;
+    if (d->seen % 2 == 0 && most > 0 && 4 * most >= units && 4 * least <= most)
+        return odd > even ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
     // A sequence cut by the end of the file is no valid UTF-8.
     if (d->valid && d->needed == 0 && d->multiByte) return TextEncoding::kUtf8;
     return TextEncoding::kCp1252;
@@ -171,6 +180,11 @@ size_t DecodeCharacter(TextEncoding encoding, const unsigned char* bytes, size_t
 
 size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
                       size_t* leftOver) {
+    return DecodeToCp1252Keeping(encoding, bytes, count, final, leftOver, nullptr);
+}
+
+size_t DecodeToCp1252Keeping(TextEncoding encoding, unsigned char* bytes, size_t count, bool final,
+                             size_t* leftOver, uint32_t* codes) {
     *leftOver = 0;
     if (encoding == TextEncoding::kCp1252) return count;
     size_t in = 0, out = 0;
@@ -181,6 +195,7 @@ size_t DecodeToCp1252(TextEncoding encoding, unsigned char* bytes, size_t count,
             *leftOver = count - in;
             break;
         }
+        if (codes != nullptr) codes[out] = code;
         bytes[out++] = Cp1252Of(code);
         in += length;
     }

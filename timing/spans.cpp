@@ -144,9 +144,16 @@ void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds
     r->mismatch = SpanMismatch::kNone;
     r->offset = offset;
     r->finished = false;
+    r->keepCharacters = false;
+    r->timeLastLine = false;
     std::memcpy(r->record, kStandInRecord, sizeof kStandInRecord);
     r->parsed = false;
     ReadClick(r);
+    // A click log saved again by an editor may start with UTF-8's byte-order
+    // mark: it is no part of the first press.
+    constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (std::strncmp(r->record, kUtf8Mark, 3) == 0)
+        std::memmove(r->record, r->record + 3, std::strlen(r->record) - 2);
     r->lineStart = ToFrame(static_cast<int64_t>(Press(r)) - kFirstLead);
     if (r->lineStart < 0) r->lineStart = 0;
     r->lineEnd = kEndBeforeFirstLine;
@@ -157,9 +164,11 @@ bool NextLineSpans(SpanReader* r, LineSpans* line) {
     if (r->finished) return false;
     const bool lines = r->kinds != SpanKinds::kSyllables;
     const bool syllables = r->kinds != SpanKinds::kLines;
-    bool read = ReadLine(r->lyrics, line->text, static_cast<int>(kLineSize));
+    bool read = ReadLineCharacters(r->lyrics, line->text, r->keepCharacters ? line->codes : nullptr,
+                                   static_cast<int>(kLineSize));
     // Tested right after the read: a last line without LF is not processed.
-    if (!read || AtEndOfFile(r->lyrics)) {
+    // Timed, it is the last: the next read finds nothing and ends the reading.
+    if (!read || (AtEndOfFile(r->lyrics) && !r->timeLastLine)) {
         r->finished = true;
         if (lines) EndCheck(r);
         return false;

@@ -35,6 +35,9 @@ struct LineSpans {
     // before shown, since the line stops where the clicks ran out.
     size_t syllableCount;
     SyllableSpan syllables[kLineSize];
+    // When the reader keeps characters: the character each byte of text
+    // stands for, as the lyrics stream read it (text/text_stream.h).
+    uint32_t codes[kLineSize];
 };
 
 // What the line pass found wrong with the number of clicks, for the caller
@@ -51,6 +54,12 @@ struct SpanReader {
     SpanMismatch mismatch;
     int32_t offset;  // frames added to every press and release read
     bool finished;
+    // Off after StartSpans.  keepCharacters: each line's codes are filled.
+    // timeLastLine: a last line without a line break is timed like the
+    // others (the frame file leaves it out, but a reader of a timed export
+    // would lose the words the user sang).
+    bool keepCharacters;
+    bool timeLastLine;
     // The current click, kept as its record; its numbers are read from it
     // only where they count.
     char record[kRecordSize];
@@ -65,6 +74,6 @@ struct SpanReader {
 // Reads the first click record (both streams are expected at their starts).
 void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset);
 // Reads and times the next lyrics line.  False at the end of the lyrics (a
-// last line without a line break is not timed), after the line pass's end
+// last line without a line break is not timed unless timeLastLine), after the line pass's end
 // check when the reading includes the lines.
 bool NextLineSpans(SpanReader* reader, LineSpans* line);

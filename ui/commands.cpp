@@ -4,48 +4,36 @@
 
 #include "session/app_state.h"
 #include "session/choosers.h"
-#include "session/click_log.h"
-#include "session/config.h"
-#include "session/lyrics.h"
-#include "seam/messages.h"
-#include "text/text_stream.h"
 #include "dialogs/dialogs.h"
 #include "session/generator.h"
+#include "session/program_flow.h"
 #include "resources/resource.h"
+#include "seam/messages.h"
 #include "seam/path_names.h"
 #include "ui/lyric_strip.h"
 #include "ui/review_mode.h"
 #include "ui/status_bar.h"
 
 #include <string>
-#include "win32/wide_text.h"
 
 namespace {
 
-// The generator reads the click log twice and its end-check message has no
-// owner, so the main window stays enabled meanwhile: the flag makes the
-// strip ignore presses and releases, and the menu its commands, until the
-// generation is over.  A close asked for meanwhile is done then, once the
-// subtitle file is whole.
-void GenerateGuarded(HWND window) {
-    app.generating = true;
-    bool written = GenerateSubtitles(window);
-    app.generating = false;
-    if (written) ShowStatusNote((std::string(kTextWrittenTo) + LastPart(app.subtitlePath, kPlatformPathStyle)).c_str());
-    if (app.shutDownPending) ShutDown();
+// The generation, and the file it wrote in the status bar.
+bool GenerateAndSay(OwnerWindow owner) {
+    if (!GenerateSubtitles(owner)) return false;
+    ShowStatusNote((std::string(kTextWrittenTo) + LastPart(app.subtitlePath, kPlatformPathStyle)).c_str());
+    return true;
 }
 
-// Back to the first syllable with an empty click log; the video stays where
-// it is, the user takes it back with the playbar.
+void Generate(HWND window) {
+    // A close asked for meanwhile is done now, once the subtitle file is whole.
+    if (GenerateGuarded(window, GenerateAndSay)) ShutDown();
+}
+
 void Restart(HWND window) {
     if (InReview()) HandleReviewCommand(window, IDM_REVIEW);
-    // The take so far is kept beside the new log, under its date.
-    if (!StartNewClickLog()) {
-        // Otherwise the next clicks would be lost without a word.
-        ShowMessageBox(window, kTextClickLogUnwritable, kCaptionErrorBang);
-    }
-    RestartLyrics();
-    DrawSegment(window);
+    RestartSong(window);
+    RedrawStrip(window);
 }
 
 // Generation from a click log the user picks.  The chosen file is opened
@@ -53,17 +41,13 @@ void Restart(HWND window) {
 // the log recording and nothing is generated.
 void GenerateFromChosenLog(HWND window) {
     if (!ChooseGenerateSource(window)) return;
-    GenerateGuarded(window);
+    Generate(window);
 }
 
 }  // namespace
 
 void HandleCommand(HWND window, int id) {
-    if (app.generating) {
-        // Only "&Quitter" counts, and it waits for the end of the generation.
-        if (id == IDM_QUIT) ShutDown();
-        return;
-    }
+    if (!CommandRuns(id == IDM_QUIT)) return;
     if (HandleReviewCommand(window, id)) return;
     switch (id) {
     case IDM_QUIT:
@@ -87,7 +71,7 @@ void HandleCommand(HWND window, int id) {
         FileNameDialog(window, FileNameTarget::kClickLog);
         break;
     case IDM_GENERATE:
-        GenerateGuarded(window);
+        Generate(window);
         break;
     case IDM_GENERATE_FROM:
         GenerateFromChosenLog(window);
@@ -98,16 +82,5 @@ void HandleCommand(HWND window, int id) {
 }
 
 void ShutDown() {
-    // Closing the log under a running generation would end it half-written.
-    if (app.generating) {
-        app.shutDownPending = true;
-        return;
-    }
-    app.shutDownPending = false;
-    // Closing writes out whatever the log still holds before the names are
-    // saved; the lyrics stream and the video go with the process.
-    CloseTextStream(app.clickLog);
-    app.clickLog = nullptr;
-    SaveConfiguration();
-    PostQuitMessage(0);
+    if (ShutDownNow()) PostQuitMessage(0);
 }

@@ -4,10 +4,7 @@
 
 #include <vector>
 
-#include "session/app_state.h"
-#include "session/click_log.h"
-#include "session/held_press.h"
-#include "session/lyrics.h"
+#include "session/strip_clicks.h"
 #include "view/strip_pieces.h"
 #include "ui/input_state.h"
 #include "ui/video_pane.h"
@@ -19,14 +16,17 @@ namespace {
 constexpr COLORREF kHeldColour = RGB(255, 0, 0);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 
-// Wipes what the previous segment left, over the width of this many spaces.
-constexpr int kClearingSpaces = 100;
-constexpr char kClearing[] =
-    "                                                  "
-    "                                                  ";
-static_assert(sizeof kClearing == kClearingSpaces + 1, "the clearing is one space per width unit");
+// The strip as the press and release sequence sees it.
+class WindowStrip : public StripShow {
+public:
+    explicit WindowStrip(HWND window) : window_(window) {}
+    void ShowStrip() override { RedrawStrip(window_); }
+    int32_t Frame() override { return CurrentFrame(); }
+    OwnerWindow Owner() override { return window_; }
 
-enum class Colouring { kDefault, kHeldInRed, kNextUnderlined };
+private:
+    HWND window_;
+};
 
 // The strip's font with an underline, for the syllable to tap next.
 HFONT UnderlinedFont(HDC dc) {
@@ -40,79 +40,64 @@ HFONT UnderlinedFont(HDC dc) {
     return font;
 }
 
-// Draws the segment's pieces one after the other, the marks left out.  With
-// kHeldInRed the held piece is red, the others black; with kNextUnderlined
-// that piece is underlined instead.
-void DrawPieces(HDC dc, Colouring colouring) {
+// Whether the other input than this one is down, as the system sees it now.
+bool OtherDown(PressInput input) { return input == PressInput::kKey ? MouseButtonDown() : SpaceBarDown(); }
+
+}  // namespace
+
+void PaintStrip(HWND window, HDC dc) {
+    // The whole line is wiped first: a shorter segment leaves nothing of the
+    // one before it.
+    RECT client = {};
+    GetClientRect(window, &client);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    RECT line = {0, view.stripY, client.right, view.stripY + metrics.tmHeight};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    bool held = app.heldBy != PressInput::kNone || view.reviewHeld;
+    // The pieces one after the other, the marks left out; cp1252 whatever
+    // the system's code page: "Frère" under any.
     const std::vector<StripPiece> pieces = CutSegment(app.segment, app.cursor);
-    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
-    HFONT underlined = colouring == Colouring::kNextUnderlined ? UnderlinedFont(dc) : nullptr;
-    int x = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const StripPiece& piece = pieces[i];
-        if (colouring == Colouring::kHeldInRed) SetTextColor(dc, piece.held ? kHeldColour : kTextColour);
-        if (underlined != nullptr) SelectObject(dc, piece.held ? underlined : plain);
-        int count = static_cast<int>(piece.end - piece.start);
-        // cp1252 whatever the system's code page: "Frère" under any.
-        std::wstring text = Widen(app.segment + piece.start, piece.end - piece.start);
-        TextOutW(dc, x, view.stripY, text.c_str(), count);
-        if (i + 1 == pieces.size()) break;
+    std::vector<std::wstring> texts;
+    std::vector<int32_t> widths;
+    for (const StripPiece& piece : pieces) {
+        texts.push_back(Widen(app.segment + piece.start, piece.end - piece.start));
         SIZE size = {0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), count, &size);
-        x += size.cx;
+        GetTextExtentPoint32W(dc, texts.back().c_str(), static_cast<int>(texts.back().size()), &size);
+        widths.push_back(size.cx);
+    }
+    // A segment wider than the window turns so that the syllable to time
+    // (the held one in red) is always on it.
+    int x = -StripScroll(widths, PieceInView(pieces), client.right);
+    // While nothing is held, the syllable to tap next is underlined.
+    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SetTextColor(dc, held && pieces[i].held ? kHeldColour : kTextColour);
+        SelectObject(dc, !held && pieces[i].held ? UnderlinedFont(dc) : plain);
+        TextOutW(dc, x, view.stripY, texts[i].c_str(), static_cast<int>(texts[i].size()));
+        x += widths[i];
     }
     SelectObject(dc, plain);
 }
 
-// The drawing of DrawSegment on a device context the caller holds.
-void DrawSegmentOn(HDC dc) {
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (app.cursor == 0) TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
-    DrawPieces(dc, Colouring::kNextUnderlined);
-}
-
-}  // namespace
-
-void DrawSegment(HWND window) {
+void RedrawStrip(HWND window) {
     HDC dc = GetDC(window);
-    DrawSegmentOn(dc);
+    PaintStrip(window, dc);
     ReleaseDC(window, dc);
 }
 
-void PressSyllable(HWND window) {
-    HDC dc = GetDC(window);
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    DrawPieces(dc, Colouring::kHeldInRed);
-    ReleaseDC(window, dc);
-    // The red goes up first; the frame is read once the user can see it.
-    if (RecordPress(CurrentFrame())) return;
-    // The disk refused the press: there is no click, so its release will not
-    // count and the syllable goes back to black, still the next one.
-    DropPress();
-    DrawSegment(window);
-    ReportRefusedRecord(window);
+void PressSyllable(HWND window, PressInput input) {
+    WindowStrip strip(window);
+    TimePress(input, OtherDown(input), strip);
 }
 
-void ReleaseSyllable(HWND window) {
-    // Read before any drawing: the syllable ends when the button comes up.
-    bool recorded = RecordRelease(CurrentFrame());
-    HDC dc = GetDC(window);
-    DrawSegmentOn(dc);
-    // A click the disk refused is not in the log, so the cursor stays on its
-    // syllable: the next click times it again and the log stays in step.
-    if (recorded) AdvanceCursor();
-    DrawSegment(window);
-    ReleaseDC(window, dc);
-    if (!recorded) ReportRefusedRecord(window);
+void ReleaseSyllable(HWND window, PressInput input) {
+    WindowStrip strip(window);
+    TimeRelease(input, OtherDown(input), strip);
 }
 
-void RedrawStrip(HWND window) { PaintStrip(window, false); }
-
-void PaintStrip(HWND window, bool heldInRed) {
-    HDC dc = GetDC(window);
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    TextOutW(dc, 0, view.stripY, Widen(kClearing).c_str(), kClearingSpaces);
-    DrawPieces(dc, heldInRed ? Colouring::kHeldInRed : Colouring::kNextUnderlined);
-    ReleaseDC(window, dc);
+void TakeBackClick(HWND window) {
+    WindowStrip strip(window);
+    TakeBackShown(MouseButtonDown(), SpaceBarDown(), strip);
 }
-

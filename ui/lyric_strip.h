@@ -3,15 +3,17 @@
 
 #include <windows.h>
 
-void DrawSegment(HWND window);
-// The strip cleared and the current segment drawn, wherever the cursor stands.
-void RedrawStrip(HWND window);
-// The same with the syllable at the cursor in red, or with it underlined as
-// the one to tap next.
-void PaintStrip(HWND window, bool heldInRed);
-// The press and release handlers, whichever input made them: the syllable
-// at the cursor in red and the press's frame; the release's frame and the
-// cursor one syllable on.
-void PressSyllable(HWND window);
-void ReleaseSyllable(HWND window);
+#include "session/app_state.h"
 
+// The one drawing of the strip, on a device context the caller holds: the
+// segment at the cursor, the held syllable in red while a press is held.
+// WM_PAINT and every change of the strip come here.
+void PaintStrip(HWND window, HDC dc);
+// The strip drawn again now, as it stands.
+void RedrawStrip(HWND window);
+// A press and a release of this input, whichever it is; the other input's
+// state is asked of the system.
+void PressSyllable(HWND window, PressInput input);
+void ReleaseSyllable(HWND window, PressInput input);
+// Takes back the last click (nothing while a press is held) and shows it.
+void TakeBackClick(HWND window);

@@ -47,11 +47,18 @@ HWND CreateMainWindow(HINSTANCE instance) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
-        OnLeftButtonDown(window);
+        TapPress(window, PressInput::kMouse);
         return 0;
     case WM_LBUTTONUP:
-        OnLeftButtonUp(window);
+        TapRelease(window, PressInput::kMouse);
         return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        PaintStrip(window, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
     case WM_CLOSE:
         // Not destroyed here: the program ends through the quit message.
         ShutDown();

@@ -17,6 +17,8 @@
 #include "ui/status_bar.h"
 #include "ui/video_control.h"
 #include "ui/video_pane.h"
+#include "ui/view_state.h"
+#include "session/held_press.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -58,7 +60,8 @@ void ShowFrame(HWND window, int32_t frame) {
     if (!at.any) return;
     std::snprintf(app.segment, sizeof app.segment, "%s", review.song.segments[at.segment].c_str());
     app.cursor = at.mark;
-    PaintStrip(window, at.held);
+    view.reviewHeld = at.held;
+    RedrawStrip(window);
     review.lastShown = frame;
 }
 
@@ -70,7 +73,8 @@ void ShowSelection(HWND window, int32_t frame) {
         const ReviewSyllable& s = review.song.syllables[review.selected];
         std::snprintf(app.segment, sizeof app.segment, "%s", review.song.segments[s.segment].c_str());
         app.cursor = s.mark;
-        PaintStrip(window, true);
+        view.reviewHeld = true;  // the selection, red as it was while held
+        RedrawStrip(window);
     }
     review.lastShown = CurrentFrame();
     RefreshStatus();
@@ -87,6 +91,7 @@ void Select(HWND window, size_t index) {
 void Leave(HWND window) {
     if (Retaking()) EndRetake();
     review = {false, {}, 0, -1, false, 0, -1, false};
+    view.reviewHeld = false;
     MoveCursorToStep(static_cast<long>(Records().size()));
     RedrawStrip(window);
     RefreshStatus();
@@ -128,6 +133,7 @@ void Retake(HWND window) {
     size_t from = review.selected <= Records().size() ? review.selected : Records().size();
     int32_t press = from < Records().size() ? Records()[from].press : CurrentFrame();
     if (!StartRetake(from)) return;
+    view.reviewHeld = false;
     review.retakePress = -1;
     review.retakePlayed = false;
     review.playingSyllable = false;
@@ -255,27 +261,23 @@ void FollowVideo(HWND window) {
     RefreshStatus();
 }
 
-bool ReviewTakesPress(HWND window) {
-    if (!review.on) return false;
-    if (!Retaking() || app.generating) return true;
+void ReviewPress(HWND window, PressInput input, bool otherDown) {
+    if (!Retaking() || app.generating || !TakePress(input, otherDown)) return;
     review.retakePress = CurrentFrame();
-    PaintStrip(window, true);
-    return true;
+    RedrawStrip(window);  // red while held
 }
 
-bool ReviewTakesRelease(HWND window) {
-    if (!review.on) return false;
-    if (!Retaking() || review.retakePress < 0) return true;
+void ReviewRelease(HWND window, PressInput input, bool otherDown) {
+    if (!TakeRelease(input, otherDown) || !Retaking() || review.retakePress < 0) return;
     ClickRecord take = {review.retakePress, CurrentFrame()};
     review.retakePress = -1;
     if (!RetakeClick(take)) {
         ShowMessageBox(window, kTextClickLogUnwritable, kCaptionErrorBang);
         FinishRetake(window);
-        return true;
+        return;
     }
     RedrawStrip(window);
     RefreshStatus();
-    return true;
 }
 
 void EndRetakeByKey(HWND window) { FinishRetake(window); }

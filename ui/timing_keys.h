@@ -9,3 +9,7 @@
 // (so a focused Play button never sees the space bar) and returns true for
 // them; false for every other message, which goes on as usual.
 bool RouteTimingKey(HWND mainWindow, const MSG& message);
+// Keeps the timing keys away from the program's menus while one is open (a
+// space there would choose the highlighted item), the release of a press
+// held from before still ending its click.  Call once, from the window's thread.
+void KeepTimingKeysFromMenus(HWND mainWindow);

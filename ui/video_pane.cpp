@@ -9,11 +9,11 @@
 #include "session/app_state.h"
 #include "media/avi_header.h"
 #include "seam/messages.h"
-#include "view/video_fit.h"
+#include "view/window_layout.h"
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
-#include "ui/view_state.h"
 #include "ui/status_bar.h"
+#include "ui/view_state.h"
 #include "ui/wine_playbar.h"
 
 namespace {
@@ -25,14 +25,6 @@ constexpr DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN | MCIWNDF_NO
 wchar_t videoChooserBuffer[kPathSize];
 // The pick, as every name the program keeps.
 char videoPath[kPathSize];
-
-// A file without pictures gives no source rectangle; size as for a small video.
-constexpr int32_t kDefaultVideoWidth = 320;
-constexpr int32_t kDefaultVideoHeight = 240;
-
-// Room under the video for the lyric strip, and the strip's text line in it.
-constexpr LONG kStripOffset = 26;
-constexpr LONG kStripRoom = 65;
 
 HWND Pane() { return view.videoPane; }
 
@@ -89,31 +81,20 @@ void SizePane(PictureSize shown, LONG paneWidth) {
     SendMessageA(Pane(), MCIWNDM_PUT_DEST, 0, reinterpret_cast<LPARAM>(&picture));
 }
 
-// Sizes the main window around the video and shows it, at the work area's
-// top-left corner.  A video that fits is shown at its own size, the window
-// exactly around it; one that would not fit is shown smaller, keeping its
-// aspect, so that the playbar and the strip stay on the screen; and the
-// window is never narrower than its menu bar on one row.
-void LayOutWindow(HWND mainWindow, PictureSize video) {
+// Sizes the main window around the video (view/window_layout.h) and shows
+// it, at the work area's top-left corner.
+void ShowWindowAround(HWND mainWindow, PictureSize video) {
     RECT work = WorkArea(mainWindow);
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
-    PictureSize room = {(work.right - work.left) - (frame.right - frame.left),
-                        (work.bottom - work.top) - (frame.bottom - frame.top) - kStripRoom};
-    PictureSize shown = FitVideo(video, room);
-    LONG clientWidth = shown.width;
     LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
-    if (menuWidth > clientWidth) clientWidth = menuWidth;
-    bool ownSize = shown.width == video.width && shown.height == video.height;
-    if (!ownSize || clientWidth != shown.width) SizePane(shown, clientWidth);
-
-    RECT r = {0, 0, clientWidth, shown.height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    view.stripY = r.bottom + kStripOffset;
     // The status bar under the strip: the window grows by its height.
-    r.bottom += kStripRoom + StatusBarHeight();
-    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, r.right - r.left, r.bottom - r.top,
-                 SWP_SHOWWINDOW);
+    int32_t bar = StatusBarHeight();
+    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top - bar},
+                                       {frame.left, frame.top, frame.right, frame.bottom}, menuWidth);
+    if (layout.sizePane) SizePane(layout.shown, layout.clientWidth);
+    view.stripY = layout.stripY;
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height + bar, SWP_SHOWWINDOW);
 }
 
 bool ChooseVideo(HWND mainWindow) {
@@ -151,11 +132,7 @@ int OpenVideo(HWND mainWindow) {
     // Marked so that an unanswered request is seen rather than used.
     RECT r = {0, 0, -1, -1};
     SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
-    PictureSize video = {r.right - r.left, r.bottom - r.top};
-    // A picture stored top-down reports a negative height; no answer at all
-    // (or no picture) sizes as for a small video.
-    if (video.width <= 0 || video.height == 0) video = {kDefaultVideoWidth, kDefaultVideoHeight};
-    LayOutWindow(mainWindow, video);
+    ShowWindowAround(mainWindow, SourceSize(r.right - r.left, r.bottom - r.top));
 
     // Under Wine the playbar needs help to do what the user asks of it.
     if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);

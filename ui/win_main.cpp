@@ -1,9 +1,8 @@
-// The program's entry point: start-up in order, then the message loop.
+// The program's entry point: start-up in its order (session/startup.h), then
+// the message loop.
 #include <windows.h>
 
-#include "session/config.h"
 #include "session/startup.h"
-#include "seam/messages.h"
 #include "ui/lyric_strip.h"
 #include "resources/resource.h"
 #include "ui/main_window.h"
@@ -13,36 +12,44 @@
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
 #include "win32/program_instance.h"
-#include "win32/wide_text.h"
+
+namespace {
+
+// The start-up's window steps, made with the system's windows.
+class Win32StartUp : public StartUpWindow {
+public:
+    explicit Win32StartUp(HINSTANCE instance) : instance_(instance) {}
+    bool MakeClass() override { return RegisterMainWindowClass(instance_); }
+    bool MakeWindow() override {
+        window_ = CreateMainWindow(instance_);
+        return window_ != nullptr;
+    }
+    bool MakePane() override {
+        view.videoPane = CreateVideoPane(window_, instance_);
+        // Before the video: the window is sized with the bar's height in it.
+        if (view.videoPane != nullptr) CreateStatusBar(window_, instance_);
+        return view.videoPane != nullptr;
+    }
+    void DropWindow() override { DestroyWindow(window_); }
+    bool PickVideo() override { return OpenVideo(window_) == 0; }
+    OwnerWindow Owner() override { return window_; }
+    void ShowStrip() override { RedrawStrip(window_); }
+    HWND Window() const { return window_; }
+
+private:
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+};
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    int code = LoadConfiguration();
-    if (code != 0) return code;
-    code = OpenWorkingFiles();
-    if (code != 0) return code;
     programInstance = instance;
-
-    // Failures from here on end the program with 0, as a cancelled video does.
-    if (!RegisterMainWindowClass(instance)) return 0;
-    HWND window = CreateMainWindow(instance);
-    if (window == nullptr) {
-        ShowMessageBox(nullptr, kTextNoWindow, kCaptionWindowError);
-        return 0;
-    }
-    HWND pane = CreateVideoPane(window, instance);
-    if (pane == nullptr) {
-        DestroyWindow(window);
-        return 0;
-    }
-    view.videoPane = pane;
-    // Before the video: the window is sized with the bar's height in it.
-    CreateStatusBar(window, instance);
-
-    if (OpenVideo(window) != 0) {
-        ShowMessageBox(window, kTextVideoUnreadable, kCaptionError);
-        return 0;
-    }
-    DrawSegment(window);
+    Win32StartUp startUp(instance);
+    int code = 0;
+    if (!StartProgram(startUp, &code)) return code;
+    HWND window = startUp.Window();
+    KeepTimingKeysFromMenus(window);
     SetTimer(window, kFollowTimer, kFollowPeriodMs, nullptr);
     HACCEL keys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_KEYS));
     HACCEL reviewKeys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_REVIEW_KEYS));

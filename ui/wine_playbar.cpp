@@ -18,6 +18,7 @@
 
 #include "media/avi_header.h"
 #include "media/avi_key_frames.h"
+#include "session/seek_plan.h"
 #include "seam/file_system.h"
 #include "seam/messages.h"
 #include "win32/wide_text.h"
@@ -35,6 +36,15 @@ constexpr LRESULT kQuickSteps = 12;
 
 constexpr UINT_PTR kFollowTimer = 0x5A42;
 constexpr UINT kFollowPeriodMs = 100;
+// Wine's player draws each picture from a thread of its own, but the drawing
+// reaches the screen only when the window's thread next waits for messages:
+// woken only by the follow timer, the pane showed 16 of 30 pictures a second,
+// with gaps of 100 ms.  While the video plays the timer wakes the thread
+// every 10 ms (the shortest a timer gives), so every picture shows within a
+// few milliseconds.  That timer does nothing else: the follow work stays at
+// its own pace, which keeps the cost to a few percent of a core.
+constexpr UINT_PTR kWakeTimer = 0x5A44;
+constexpr UINT kWakePeriodMs = 10;
 constexpr UINT_PTR kSlowTimer = 0x5A43;
 
 // Items of the Menu button's menu.
@@ -51,6 +61,7 @@ struct Playbar {
     bool tracking;  // the user is moving the trackbar
     bool playedBeforeTrack;
     bool movingThumb;  // the thumb is being moved from here
+    bool waking;  // the wake timer runs
 
     // Wine's player cannot change its speed, so slow motion steps through the
     // frames at half the video's rate, without sound, while the user has it on.
@@ -119,14 +130,12 @@ void DrawCurrentFrame(HWND pane, MCIDEVICEID device, HDC dc) {
 // maxSteps of them, only the frame asked for is decoded (a mix of pictures,
 // as Wine's own seek shows) and the picture is not whole.
 void Seek(HWND pane, LRESULT frame, LRESULT maxSteps) {
-    LRESULT from = KeyFrameAtOrBefore(playbar.keyFrames, static_cast<int32_t>(frame));
-    LRESULT shown = Send(pane, MCIWNDM_GETPOSITIONA);
-    if (playbar.wholeFrame == shown && shown >= from && shown <= frame) {
-        if (shown == frame) return;
-        from = shown + 1;
-    }
-    bool whole = frame - from <= maxSteps;
-    if (!whole) from = frame;
+    SeekPlan plan = PlanSeek(playbar.keyFrames, static_cast<int32_t>(frame),
+                             static_cast<int32_t>(Send(pane, MCIWNDM_GETPOSITIONA)),
+                             static_cast<int32_t>(playbar.wholeFrame), static_cast<int32_t>(maxSteps));
+    if (plan.nothing) return;
+    LRESULT from = plan.from;
+    bool whole = plan.whole;
     MCIDEVICEID device = static_cast<MCIDEVICEID>(Send(pane, MCIWNDM_GETDEVICEID));
     // The frames on the way are drawn off screen, on one pixel: only their
     // decoding is wanted.
@@ -183,8 +192,20 @@ void MoveThumb(HWND trackbar, LRESULT frame) {
     playbar.movingThumb = false;
 }
 
+// The wake timer runs while the video plays, and only then.
+void PaceWakeTimer(HWND pane) {
+    bool playing = Mode(pane) == MCI_MODE_PLAY;
+    if (playing == playbar.waking) return;
+    playbar.waking = playing;
+    if (playing)
+        SetTimer(pane, kWakeTimer, kWakePeriodMs, nullptr);
+    else
+        KillTimer(pane, kWakeTimer);
+}
+
 // The thumb follows the video, and the range follows the video's length.
 void Follow(HWND pane) {
+    PaceWakeTimer(pane);
     if (playbar.tracking) return;
     HWND trackbar = GetDlgItem(pane, kTrackbar);
     if (trackbar == nullptr) return;
@@ -294,6 +315,7 @@ LRESULT CALLBACK PlaybarProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPar
             StepSlow(pane);
             return 0;
         }
+        if (wParam == kWakeTimer) return 0;
         break;
     default:
         break;

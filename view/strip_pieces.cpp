@@ -20,3 +20,20 @@ std::vector<StripPiece> CutSegment(const char* segment, size_t cursor) {
     }
     return pieces;
 }
+
+int32_t StripScroll(const std::vector<int32_t>& widths, size_t target, int32_t room) {
+    // 64-bit: a segment of a thousand wide pieces stays exact.
+    int64_t pageStart = 0, x = 0;
+    for (size_t i = 0; i < widths.size() && i <= target; ++i) {
+        int64_t width = widths[i] > 0 ? widths[i] : 0;
+        if (x + width - pageStart > room && x > pageStart) pageStart = x;
+        x += width;
+    }
+    return static_cast<int32_t>(pageStart);
+}
+
+size_t PieceInView(const std::vector<StripPiece>& pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].held) return i;
+    return 0;
+}

@@ -21,14 +21,8 @@ NameCheck NameFromWide(const wchar_t* wide, char* name, size_t size) {
     size_t length = 0;
     while (wide[length] != L'\0') ++length;
     if (length >= size) return NameCheck::kTooLong;
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) {
-        uint32_t code = static_cast<char16_t>(wide[i]);
-        // A surrogate pair is a character beyond the 16-bit range: none of cp1252's.
-        int cp1252 = ExactCp1252Of(code);
-        if (cp1252 < 0) return NameCheck::kNotCp1252;
-        bytes[i] = static_cast<char>(cp1252);
-    }
+    std::string bytes;
+    if (!Cp1252OfUtf16(wide, Cp1252Fit::kExact, &bytes)) return NameCheck::kNotCp1252;
     std::memcpy(name, bytes.c_str(), length + 1);
     return NameCheck::kExact;
 }

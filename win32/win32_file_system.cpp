@@ -4,7 +4,9 @@
 // functions take them.
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,25 @@ bool IdentityOfHandle(HANDLE handle, FileIdentity* identity) {
 
 std::FILE* OpenNamedFile(const char* path, const char* binaryMode) {
     return _wfopen(Widen(path).c_str(), Widen(binaryMode).c_str());
+}
+
+std::FILE* CreateNamedFile(const char* path) {
+    int fd = _wopen(Widen(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "w+b");
+    if (file == nullptr) _close(fd);
+    return file;
+}
+
+bool NameIsFree(const char* path) {
+    return GetFileAttributesW(Widen(path).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool SystemTempFolder(char* folder, size_t size) {
+    wchar_t wide[MAX_PATH + 1] = {};
+    DWORD length = GetTempPathW(MAX_PATH + 1, wide);
+    // It ends with '\\'; a folder cp1252 cannot name is none of the program's.
+    return length > 0 && length <= MAX_PATH && NameFromWide(wide, folder, size) == NameCheck::kExact;
 }
 
 bool RemoveNamedFile(const char* path) { return _wremove(Widen(path).c_str()) == 0; }

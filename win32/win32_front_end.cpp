@@ -17,10 +17,7 @@ namespace {
 // UTF-16 as cp1252, '?' for what cp1252 cannot hold (see front_end.h).
 std::string NarrowMarked(const wchar_t* wide) {
     std::string text;
-    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
-        int cp1252 = ExactCp1252Of(static_cast<char16_t>(*p));
-        text.push_back(cp1252 < 0 ? '?' : static_cast<char>(cp1252));
-    }
+    Cp1252OfUtf16(wide, Cp1252Fit::kMarked, &text);
     return text;
 }
 

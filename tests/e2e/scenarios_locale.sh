@@ -455,7 +455,7 @@ zarbel_gen_names() {
     "$(winpath "$dir/sortieΩ.sub")" 2>"$dir/stderr.txt"
   check_eq "$?" "2" "zarbel-gen.exe's exit code for an output name with Ω"
   check_eq "$(head -n1 "$dir/stderr.txt" | tr -d '\r')" \
-    "zarbel-gen: '$(winpath "$dir/sortieΩ.sub")' holds a character that cp1252, the program's text, cannot" \
+    "zarbel-gen: '$(winpath "$dir/sortieΩ.sub")' holds a character that cp1252, the program's text, cannot hold" \
     "zarbel-gen.exe's message for a name with Ω"
   check_eq "$(ls "$dir" | tr '\n' '|')" "clics é.frm|paroles é.txt|sortie é.sub|stderr.txt|" "files beside zarbel-gen.exe's inputs"
 }

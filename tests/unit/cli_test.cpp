@@ -94,7 +94,7 @@ TEST(Cli, ExitCodesAndMessages) {
          "Erreur: Impossible d'\xC3\xA9"
          "crire le fichier de sortie !\n"
          "zarbel-gen: cannot write '" +
-             dir + "missing/out.sub'\n"},
+             dir + "missing/out.sub': its folder does not exist\n"},
         {"output is a folder",
          {lyrics, clicks, dir},
          1,
@@ -103,7 +103,7 @@ TEST(Cli, ExitCodesAndMessages) {
         {"an output that refuses every write",
          {lyrics, clicks, "/dev/full"},
          1,
-         "zarbel-gen: cannot write '/dev/full'\n"},
+         "zarbel-gen: cannot write '/dev/full': the disk is full (or the file over the size allowed)\n"},
         {"an output path of 256 bytes", {lyrics, clicks, PathOfLength(dir, 256)}, 2, "longer than 255 bytes"},
         {"an output path of 300 bytes",
          {lyrics, clicks, dir + std::string(300, 'o')},

@@ -43,7 +43,7 @@ TEST(ProgramDirectoryTest, FoundBetweenTheQuotes) {
     };
     for (const auto& c : cases) {
         const char* start = nullptr;
-        size_t length = FindProgramDirectory(c.commandLine, &start);
+        size_t length = FindProgramDirectory(c.commandLine, &start, PathStyle::kWindows);
         if (c.directory == nullptr) {
             EXPECT_EQ(length, 0u) << c.commandLine;
         } else {
@@ -55,7 +55,7 @@ TEST(ProgramDirectoryTest, FoundBetweenTheQuotes) {
 
 TEST_F(ConfigTest, DefaultsWithoutAConfigurationFile) {
     frontEnd.commandLine = "\"C:\\Outils\\prog.exe\" arg\\with\\backslashes";
-    ASSERT_EQ(LoadConfiguration(), 0);
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
     EXPECT_STREQ(app.subtitlePath, "C:\\Outils\\Zarbel.out");
     EXPECT_STREQ(app.clickLogPath, "C:\\Outils\\Zarbel.frm");
     EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
@@ -64,7 +64,7 @@ TEST_F(ConfigTest, DefaultsWithoutAConfigurationFile) {
 
 TEST_F(ConfigTest, OnlyTheOutputSection) {
     WriteFileBytes(folder + "Zarbel.ini", "[output]\r\nfilename=D:\\karaoke\\song.out\r\n");
-    ASSERT_EQ(LoadConfiguration(), 0);
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
     EXPECT_STREQ(app.subtitlePath, "D:\\karaoke\\song.out");
     EXPECT_STREQ(app.clickLogPath, "C:\\Outils\\Zarbel.frm");
     EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
@@ -88,7 +88,7 @@ TEST_F(ConfigTest, NamesThatCannotBeHadExactlyGiveTheirDefault) {
         frontEnd.unholdableValues = {"dossier O\\chant.txt"};  // "dossier Ω" on the platform
         WriteFileBytes(folder + "Zarbel.ini",
                        "[input]\r\nfilename=" + c.lyricsValue + "\r\n[output]\r\nfilename=s.sub\r\n");
-        ASSERT_EQ(LoadConfiguration(), 0);
+        ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
         EXPECT_STREQ(app.lyricsPath, "C:\\Outils\\Zarbel.in");
         EXPECT_STREQ(app.subtitlePath, "s.sub");
         ASSERT_EQ(frontEnd.messages.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(ConfigTest, NamesThatCannotBeHadExactlyGiveTheirDefault) {
 
 // The click log's name is read back from the section it was saved in.
 TEST_F(ConfigTest, SavedNamesAreReadBack) {
-    ASSERT_EQ(LoadConfiguration(), 0);
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
     std::strcpy(app.lyricsPath, "chant.txt");
     std::strcpy(app.clickLogPath, "D:\\clics.frm");
     std::strcpy(app.subtitlePath, "sortie.sub");
@@ -110,7 +110,7 @@ TEST_F(ConfigTest, SavedNamesAreReadBack) {
     EXPECT_EQ(ini.find("intermediate"), std::string::npos);
 
     ResetAppState();
-    ASSERT_EQ(LoadConfiguration(), 0);
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
     EXPECT_STREQ(app.lyricsPath, "chant.txt");
     EXPECT_STREQ(app.clickLogPath, "D:\\clics.frm");
     EXPECT_STREQ(app.subtitlePath, "sortie.sub");
@@ -148,7 +148,7 @@ TEST_F(ConfigTest, UnusualCommandLines) {
         ResetTestFrontEnd();
         frontEnd.commandLine = c.commandLine;
         frontEnd.programFile = c.programFile;
-        EXPECT_EQ(LoadConfiguration(), c.result);
+        EXPECT_EQ(LoadConfiguration(PathStyle::kWindows), c.result);
         if (c.result == 0) {
             EXPECT_TRUE(frontEnd.messages.empty());
             EXPECT_EQ(std::string(app.directory, app.appendPoint), c.directory);
@@ -265,10 +265,46 @@ TEST_F(ConfigTest, TheRetakesPreRoll) {
     for (const auto& c : cases) {
         WriteFileBytes(folder + "Zarbel.ini", c.ini);
         SetRetakePreroll(12345);
-        ASSERT_EQ(LoadConfiguration(), 0);
+        ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
         EXPECT_EQ(RetakePreroll(), c.preroll) << c.ini;
     }
     SetRetakePreroll(kDefaultPrerollMs);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the program runs natively, its path is a POSIX one: '/' separates,
+// and a backslash is part of a name.
+TEST(ProgramDirectoryTest, ThePlatformsOwnStyleOfNames) {
+    const struct {
+        const char* name;
+        std::string commandLine;
+        std::string programFile;
+        int result;
+        std::string directory;
+    } cases[] = {
+        {"in quotes", "\"/opt/zarbel/zarbel\" -x", "", 0, "/opt/zarbel/"},
+        {"no quotes: the program's file", "zarbel", "/home/u/outils/zarbel", 0, "/home/u/outils/"},
+        {"a backslash is part of a name", "\"/opt/a\\b/zarbel\"", "", 0, "/opt/a\\b/"},
+        {"a Windows path has no POSIX folder", "\"C:\\Outils\\prog.exe\"", "C:\\Outils\\prog.exe", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTestFrontEnd();
+        frontEnd.commandLine = c.commandLine;
+        frontEnd.programFile = c.programFile;
+        EXPECT_EQ(LoadConfiguration(PathStyle::kPosix), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(std::string(app.directory, app.appendPoint), c.directory);
+            EXPECT_EQ(std::string(app.lyricsPath), c.directory + "Zarbel.in");
+        } else {
+            ASSERT_EQ(frontEnd.messages.size(), 1u);
+            EXPECT_EQ(frontEnd.messages[0].text, kTextNoProgramPath);
+        }
+    }
+    ResetAppState();
 }
 
 }  // namespace

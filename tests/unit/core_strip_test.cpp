@@ -46,3 +46,47 @@ TEST(StripTest, PiecesAndTheHeldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StripTest, ScrollsSoThePieceInViewIsShown) {
+    const struct {
+        const char* name;
+        std::vector<int32_t> widths;
+        size_t target;
+        int32_t room;
+        int32_t scroll;
+    } cases[] = {
+        {"all fits", {30, 40, 50}, 2, 200, 0},
+        {"the target fits on the first page", {100, 100, 100}, 1, 250, 0},
+        {"the target runs past the edge: a new page at it", {100, 100, 100}, 2, 250, 200},
+        {"just fits at the edge", {100, 100, 50}, 2, 250, 0},
+        {"the page after holds two", {100, 100, 100, 100, 100}, 3, 250, 200},
+        {"the third page", {100, 100, 100, 100, 100}, 4, 250, 400},
+        {"a piece wider than the strip starts its page", {50, 400, 50}, 1, 250, 50},
+        {"and the one after it has a page too", {50, 400, 50}, 2, 250, 450},
+        {"the first piece wider than the strip", {400, 50}, 0, 250, 0},
+        {"empty pieces take no room", {100, 0, 0, 100, 100}, 4, 250, 200},
+        {"no room at all", {10, 10}, 1, 0, 10},
+        {"a target past the pieces keeps the last page", {100, 100, 100}, 9, 250, 200},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripScroll(c.widths, c.target, c.room), c.scroll) << c.name;
+    }
+}
+
+TEST(StripTest, ThePieceInView) {
+    const struct {
+        const char* segment;
+        size_t cursor;
+        size_t piece;
+    } cases[] = {
+        {"&Ka&ra&o&ke", 0, 0}, {"&Ka&ra&o&ke", 3, 1}, {"&Ka&ra&o&ke", 8, 3}, {"Ka&ra", 0, 0}, {"Ka&ra", 2, 1},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PieceInView(CutSegment(c.segment, c.cursor)), c.piece) << c.segment << " at " << c.cursor;
+    }
+}
+
+}  // namespace

@@ -103,7 +103,7 @@ TEST_F(TakeBackTest, BackToEachEarlierPlaceAndForwardAgain) {
     }
 }
 
-TEST_F(TakeBackTest, TakesTheLastCompleteRecordWithAnyUnreleasedPressAfterIt) {
+TEST_F(TakeBackTest, AnUnreleasedPressGoesAloneThenTheRecordsBeforeIt) {
     Open("&a&b&c\n");
     Click(1, 2);
     Click(3, 4);
@@ -111,7 +111,11 @@ TEST_F(TakeBackTest, TakesTheLastCompleteRecordWithAnyUnreleasedPressAfterIt) {
     ASSERT_TRUE(TakePress(PressInput::kMouse, false));
     ASSERT_TRUE(RecordPress(7));
     ASSERT_EQ(ReadFileBytes(logPath), "1 2\r\n3 4\r\n7 ");
-    // The mouse button is up: the press is no longer held.
+    // The mouse button is up: the press is no longer held.  It is the last
+    // click: it goes, and the good one before it stays, as does the cursor.
+    ASSERT_TRUE(TakeBackLastClick(false, false));
+    EXPECT_EQ(ReadFileBytes(logPath), "1 2\r\n3 4\r\n");
+    EXPECT_EQ(app.cursor, 4u);
     ASSERT_TRUE(TakeBackLastClick(false, false));
     EXPECT_EQ(ReadFileBytes(logPath), "1 2\r\n");
     EXPECT_EQ(app.cursor, 2u);

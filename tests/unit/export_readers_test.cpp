@@ -37,12 +37,13 @@ TEST(ExportReaders, FfmpegReadsEveryEvent) {
     // event.  A split line, accents, a brace.
     const std::string lyrics = "&a &b\r\n\r\n&ch\xE9|&ri {x}\r\n";
     const std::string clicks = "200 220\r\n225 230\r\n400 410\r\n420 440\r\n";
-    // ffmpeg's text of an ASS event keeps the escapes that libass draws as
-    // braces.
+    // ffmpeg's text of an event keeps the escapes that libass draws as
+    // braces (a bare "{x}" in an SRT is an override block to libass, drawn
+    // as nothing).
     const struct {
         const char* name;
         const char* braces;
-    } cases[] = {{"song.ass", "ri \\{x\\}"}, {"song.srt", "ri {x}"}};
+    } cases[] = {{"song.ass", "ri \\{x\\}"}, {"song.srt", "ri \\{\xE2\x81\xA0x\\}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = Export(dir, lyrics, clicks, c.name);

@@ -143,8 +143,10 @@ const Case kCases[] = {
     {"a line without marks and an entry that ends before it starts", "&a &b\n\n&c\n",
      "200 220\n225 230\n400 410\n", SubtitleFormat::kSrt, 0,
      "1\n00:00:04,000 --> 00:00:09,800\na b\n\n2\n00:00:14,000 --> 00:00:17,600\nc\n\n", ""},
+    // It has no time of its own (the line pass would show it for 100000
+    // frames, over every later line): it fills the time before the next line.
     {"a title line has no tag", "Title\n&a &b\n", "200 220\n225 230\n", SubtitleFormat::kAss, 0,
-     "Dialogue: 0,0:00:04.00,1:06:41.20,Karaoke,,0,0,0,,Title\n"
+     "Dialogue: 0,0:00:00.00,0:00:08.00,Karaoke,,0,0,0,,Title\n"
      "Dialogue: 0,0:00:08.00,0:00:10.40,Karaoke,,0,0,0,,{\\kf80}a {\\k20}{\\kf20}b\n",
      ""},
     {"&& is an empty syllable with its own click", "&a&&b\n", "10 20\n30 40\n50 60\n", SubtitleFormat::kAss,
@@ -160,14 +162,11 @@ const Case kCases[] = {
      "[00:00.00]<00:00.40>a<00:00.80>\n[00:00.00]\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n", ""},
     {"more marks than clicks: the entries and messages of the frame file", "&a &b\n&c &d\n&e\n",
      "10 20\n30 40\n50 60\n", SubtitleFormat::kSrt, 0,
-     "1\n00:00:00,000 --> 00:00:01,640\na b\n\n2\n00:00:01,640 --> 00:00:03,600\nc \n\n"
-     "3\n00:00:02,000 --> 00:00:03,600\n \n\n",
-     "OO"},
+     "1\n00:00:00,000 --> 00:00:01,640\na b\n\n2\n00:00:01,640 --> 00:00:03,600\nc \n\n", "OO"},
     {"more marks than clicks: a cut line keeps its clicked syllables", "&a &b\n&c &d\n&e\n",
      "10 20\n30 40\n50 60\n", SubtitleFormat::kAss, 0,
      "Dialogue: 0,0:00:00.00,0:00:01.64,Karaoke,,0,0,0,,{\\k40}{\\kf40}a {\\k40}{\\kf40}b\n"
-     "Dialogue: 0,0:00:01.64,0:00:03.60,Karaoke,,0,0,0,,{\\k36}{\\kf40}c \n"
-     "Dialogue: 0,0:00:02.00,0:00:03.60,Karaoke,,0,0,0,,\n",
+     "Dialogue: 0,0:00:01.64,0:00:03.60,Karaoke,,0,0,0,,{\\k36}{\\kf40}c \n",
      "OO"},
     {"more clicks than marks", "&a\n", "10 20\n50 60\n70 80\n", SubtitleFormat::kLrc, 0,
      "[00:00.00]<00:00.40>a<00:00.80>\n[00:01.40]\n", "U"},
@@ -182,8 +181,8 @@ const Case kCases[] = {
      "[00:00.00]<00:00.00>a <00:00.28>b<00:00.60>\n[00:01.80]\n", ""},
     {"offset +5 moves every time by 5 frames", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, 5,
      "[00:00.00]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
-    {"an entry moved wholly before 0 gives no event", "&a\n&b\n", "-300 -250\n10 20\n", SubtitleFormat::kSrt,
-     0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", ""},
+    {"an entry moved wholly before 0 gives no event, and the user is told", "&a\n&b\n", "-300 -250\n10 20\n",
+     SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", "?"},
     {"overlapping clicks: a syllable ends where the next begins", "&a &b\n", "10 40\n30 50\n",
      SubtitleFormat::kAss, 0,
      "Dialogue: 0,0:00:00.00,0:00:03.20,Karaoke,,0,0,0,,{\\k40}{\\kf80}a {\\kf80}b\n", ""},
@@ -222,8 +221,11 @@ TEST(Export, OffsetIsAMovedClickLog) {
 }
 
 // The line entries of a frame file, as "start end text" with "||" as a row
-// break, for those that end after they start.
-std::vector<std::string> LineEntries(const std::string& frames, size_t lines) {
+// break, for those that end after they start, less those of the lines
+// numbered in untimed (from 0): lines without a syllable, which the exports
+// place in the pause before the next line rather than at their entry's span.
+std::vector<std::string> LineEntries(const std::string& frames, size_t lines,
+                                     const std::string& untimed = "") {
     std::vector<std::string> entries;
     std::regex entry(R"(^\{(-?\d+)\}\{(-?\d+)\}(.*)$)");
     size_t at = 0;
@@ -234,6 +236,7 @@ std::vector<std::string> LineEntries(const std::string& frames, size_t lines) {
         std::smatch m;
         if (!std::regex_match(line, m, entry)) continue;
         if (std::stol(m[2]) <= std::stol(m[1])) continue;
+        if (untimed.find(static_cast<char>('0' + i)) != std::string::npos) continue;
         std::string text = m[3];
         for (size_t p; (p = text.find("||")) != std::string::npos;) text.replace(p, 2, "\n");
         // At 25 frames per second, a frame is 40 ms; below 0 is 0.
@@ -266,19 +269,24 @@ TEST(Export, SrtCuesAreTheFrameFilesLineEntries) {
         const char* lyrics;
         const char* clicks;
         size_t lines;
+        const char* untimed;
     } cases[] = {
-        {kExampleLyrics, kExampleClicks, 2},
-        {"&a &b\n\n&c\n", "200 220\n225 230\n400 410\n", 3},
-        {"&a &b\n&c &d\n&e\n", "10 20\n30 40\n50 60\n", 3},
-        {"&a\n", "10 20\n50 60\n70 80\n", 1},
-        {"Title\n&a|&b &c\n&d\n", "200 220\n225 230\n700 720\n900 950\n", 3},
-        {"&a &b\n", "10 20\n30 40", 1},  // a last record without a line break
+        {kExampleLyrics, kExampleClicks, 2, ""},
+        {"&a &b\n\n&c\n", "200 220\n225 230\n400 410\n", 3, ""},
+        // The clicks run out at "&e": its line shows nothing.
+        {"&a &b\n&c &d\n&e\n", "10 20\n30 40\n50 60\n", 3, "2"},
+        {"&a\n", "10 20\n50 60\n70 80\n", 1, ""},
+        {"Title\n&a|&b &c\n&d\n", "200 220\n225 230\n700 720\n900 950\n", 3, "0"},
+        {"&a &b\n", "10 20\n30 40", 1, ""},  // a last record without a line break
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lyrics);
         Exported frames = Export(c.lyrics, c.clicks, SubtitleFormat::kFrames);
         Exported srt = Export(c.lyrics, c.clicks, SubtitleFormat::kSrt);
-        EXPECT_EQ(Cues(srt.output), LineEntries(frames.output, c.lines));
+        std::vector<std::string> cues = Cues(srt.output);
+        // The title waits for the next line, and fills the time before it.
+        if (c.untimed[0] == '0' && !cues.empty() && cues[0] == "0 8000 Title") cues.erase(cues.begin());
+        EXPECT_EQ(cues, LineEntries(frames.output, c.lines, c.untimed));
         EXPECT_EQ(srt.messages, frames.messages);
     }
 }
@@ -351,8 +359,24 @@ TEST(Export, CharactersBeyondCp1252AsTyped) {
     std::string first, second;
     for (int i = 0; i < 1022; ++i) first += omega;
     for (int i = 0; i < 78; ++i) second += omega;
+    // The second piece has no syllable, so no time of its own: it follows
+    // the first, for as long as a last untimed line stays.
     EXPECT_EQ(e.output, "1\n00:00:00,000 --> 00:00:02,000\n" + first +
-                            "\n\n2\n00:00:00,400 --> 00:00:03,200\n" + second + "\n\n");
+                            "\n\n2\n00:00:02,000 --> 00:00:07,000\n" + second + "\n\n");
+}
+
+// The program's own click log is opened for adding clicks, so no encoding is
+// told for it: a byte-order mark that an editor put there is still no part
+// of the first press, in the frame file as in the exports.
+TEST(Export, ClickLogWithUtf8MarkInTheProgram) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (SubtitleFormat format : {SubtitleFormat::kFrames, SubtitleFormat::kSrt}) {
+        Exported plain = Export(kExampleLyrics, kExampleClicks, format);
+        Exported marked = ExportBytes(Disk(kExampleLyrics), mark + Disk(kExampleClicks), format);
+        EXPECT_TRUE(marked.written);
+        EXPECT_EQ(marked.output, plain.output);
+        EXPECT_EQ(marked.messages, "");
+    }
 }
 
 TEST(Export, FormatByName) {
@@ -373,10 +397,31 @@ TEST(Export, FormatByName) {
         {"song", SubtitleFormat::kFrames},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
+    // Windows drops the dots and spaces that end a name before it opens it,
+    // so the format is that of the name it opens.
+    const struct {
+        const char* path;
+        PathStyle style;
+        SubtitleFormat format;
+    } trimmed[] = {
+        {"a.srt.", PathStyle::kWindows, SubtitleFormat::kSrt},
+        {"b.ass ", PathStyle::kWindows, SubtitleFormat::kAss},
+        {"C:\\k\\c.LRC . .", PathStyle::kWindows, SubtitleFormat::kLrc},
+        {"a.srt.", PathStyle::kPosix, SubtitleFormat::kFrames},
+        {"b.ass ", PathStyle::kPosix, SubtitleFormat::kFrames},
+        {".ass.", PathStyle::kWindows, SubtitleFormat::kFrames},
+        {"song. ", PathStyle::kWindows, SubtitleFormat::kFrames},
+    };
+    for (const auto& c : trimmed)
+        EXPECT_EQ(FormatOfPathIn(c.path, c.style), c.format) << "[" << c.path << "]";
     SubtitleFormat f = SubtitleFormat::kFrames;
     EXPECT_TRUE(ParseFormatName("lrc", &f));
     EXPECT_EQ(f, SubtitleFormat::kLrc);
-    EXPECT_FALSE(ParseFormatName("ASS", &f));
+    // In any case, as the extension is read.
+    EXPECT_TRUE(ParseFormatName("ASS", &f));
+    EXPECT_EQ(f, SubtitleFormat::kAss);
+    EXPECT_FALSE(ParseFormatName("as", &f));
+    EXPECT_FALSE(ParseFormatName("asss", &f));
     EXPECT_FALSE(ParseFormatName("", &f));
 }
 
