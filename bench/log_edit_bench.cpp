@@ -30,18 +30,7 @@ namespace {
 
 constexpr int kRuns = 101;
 
-using Clock = std::chrono::steady_clock;
-
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Figures {
-    double median, slowest;
-};
-
-Figures Summarise(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
-}
 
 bool MakeFolder(const std::string& path) {
 #ifdef _WIN32
@@ -80,17 +69,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string lyricsPath = folder + "/song.txt", logPath = folder + "/song.frm";
-    std::string lyrics = SongLyrics(syllables);
-    FILE* f = std::fopen(lyricsPath.c_str(), "wb");
-    if (f == nullptr || std::fwrite(lyrics.data(), 1, lyrics.size(), f) != lyrics.size()) return 1;
-    std::fclose(f);
-
-    std::snprintf(app.clickLogPath, sizeof app.clickLogPath, "%s", logPath.c_str());
-    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", lyricsPath.c_str());
-    app.lyrics = OpenLyricsFile(lyricsPath.c_str());
-    if (app.lyrics == nullptr || !ResetClickLog()) return 1;
-    NextSegment();
-    for (int i = 0; i < syllables; ++i) Click(100 + 10 * i);
+    std::string lyrics;
+    if (!TapSongInto(syllables, lyricsPath, logPath, &lyrics)) return 1;
     long long logBytes = StreamSize(app.clickLog);
 
     // In the middle of the song, where a mend usually is.

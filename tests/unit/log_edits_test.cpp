@@ -23,6 +23,7 @@
 #include "session/log_edits.h"
 #include "session/lyrics.h"
 #include "session/take_back.h"
+#include "tests/unit/click_log_fixture.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
@@ -35,26 +36,13 @@ protected:
     void SetUp() override {
         folder = ResetTestFrontEnd();
         logPath = folder + "Zarbel.frm";
-        WriteFileBytes(folder + "lyrics.txt", kLyrics);
-        std::strcpy(app.lyricsPath, (folder + "lyrics.txt").c_str());
-        app.lyrics = OpenLyricsFile(app.lyricsPath);
-        ASSERT_NE(app.lyrics, nullptr);
-        std::strcpy(app.clickLogPath, logPath.c_str());
-        ASSERT_TRUE(ResetClickLog());
-        NextSegment();
+        OpenSong(folder, kLyrics, logPath);
     }
     void TearDown() override {
         ClearFileFault();
         ResetAppState();
     }
-    // What the press and release handlers do, without the drawing.
-    void Tap(int32_t press, int32_t release) {
-        ASSERT_TRUE(TakePress(PressInput::kKey, false));
-        ASSERT_TRUE(RecordPress(press));
-        ASSERT_TRUE(TakeRelease(PressInput::kKey, false));
-        ASSERT_TRUE(RecordRelease(release));
-        AdvanceCursor();
-    }
+    void Tap(int32_t press, int32_t release) { TapClick(press, release); }
     void TapSong() {
         for (int i = 0; i < 7; ++i) Tap(100 + 10 * i, 105 + 10 * i);
     }
