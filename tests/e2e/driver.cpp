@@ -396,25 +396,39 @@ int CodePage(char**) {
 // font, opaque on the window colour.
 std::vector<std::wstring> shownPieces;
 
+bool shownFromMark = false;
+
 LRESULT CALLBACK ShownTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    // The strip underlines the syllable to tap next: at the segment's start,
+    // the first piece when the segment starts with a mark.
+    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    LOGFONTW look = {};
+    GetObjectW(plain, sizeof look, &look);
+    look.lfUnderline = TRUE;
+    HFONT underlined = CreateFontIndirectW(&look);
     int x = 0;
-    for (const std::wstring& piece : shownPieces) {
+    for (size_t i = 0; i < shownPieces.size(); ++i) {
+        const std::wstring& piece = shownPieces[i];
+        SelectObject(dc, i == 0 && shownFromMark ? underlined : plain);
         TextOutW(dc, x, 10, piece.c_str(), static_cast<int>(piece.size()));
         SIZE size = {0, 0};
         GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
         x += size.cx;
     }
+    SelectObject(dc, plain);
+    DeleteObject(underlined);
     EndPaint(window, &paint);
     return 0;
 }
 
 int ShowText(char** arg) {
     std::wstring text = WideArg(0);
-    size_t begin = (!text.empty() && text[0] == L'&') ? 1 : 0;
+    shownFromMark = !text.empty() && text[0] == L'&';
+    size_t begin = shownFromMark ? 1 : 0;
     for (;;) {
         size_t end = text.find(L'&', begin);
         shownPieces.push_back(
