@@ -693,3 +693,12 @@ drag_thumb_to() {  # TRACKBAR X
   mouse_up
   sleep 0.3
 }
+
+# --- the status bar ------------------------------------------------------
+
+# The height of the main window's status bar, by which the window grows
+# under the strip (0 when there is none).
+status_bar_height() {
+  drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { split($5, r, " "); h = r[4] - r[2]; exit }
+                                      END { print h + 0 }'
+}
