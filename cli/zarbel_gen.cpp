@@ -13,6 +13,7 @@
 #include "seam/front_end.h"
 #include "session/lyrics.h"
 #include "session/working_files.h"
+#include "timing/offsets.h"
 #include "timing/time_base.h"
 #include "session/generator.h"
 
@@ -25,11 +26,8 @@ constexpr int kRun = -1;            // ParseArguments: go on
 
 constexpr const char* kUsage =
     "usage: zarbel-gen [--format frames|ass|srt|lrc] [--fps RATE | --video FILE.avi]\n"
+    "                  [--press-offset-ms MS] [--release-offset-ms MS]\n"
     "                  [--offset N] LYRICS CLICKLOG OUTPUT";
-
-// Choice: an offset beyond a day of video at 1000 frames per second is
-// taken for a typing error.
-constexpr long kMaxOffset = 86400L * 1000;
 
 void PrintHelp() {
     std::string help = std::string(kUsage) + "\n" +
@@ -45,8 +43,15 @@ void PrintHelp() {
                        "  --video FILE  read the frame rate and the picture size from an AVI file.\n"
                        "                ass, srt and lrc need one of --fps and --video.\n"
                        "  --offset N    add N frames (negative: earlier) to every press and release\n"
-                       "                of the click log, in every format; a time below zero is\n"
-                       "                shown as zero.  Default 0.\n"
+                       "                of the click log, in every format.  Default 0.\n"
+                       "  --press-offset-ms MS, --release-offset-ms MS\n"
+                       "                add MS milliseconds (negative: earlier) to every press, or\n"
+                       "                every release, on top of --offset: your own reaction lags\n"
+                       "                taken out.  Turned into the nearest frame at the video's\n"
+                       "                rate (halves away from zero), so they need --fps or --video.\n"
+                       "                Default 0.  Offsets are whole numbers from -86400000 to\n"
+                       "                86400000; a click they move below frame 0 is at frame 0,\n"
+                       "                in every format, the frame-numbered file too.\n"
                        "\n"
                        "Each message of the generator is one line \"caption: text\" on standard error.\n"
                        "Exit status: 0 when OUTPUT was written (warnings or not), 1 when OUTPUT\n"
@@ -63,6 +68,8 @@ struct Options {
     const char* fps = nullptr;
     const char* video = nullptr;
     const char* offset = nullptr;
+    const char* pressOffsetMs = nullptr;
+    const char* releaseOffsetMs = nullptr;
 };
 
 // what: UTF-8, its names from ShownName.
@@ -81,7 +88,9 @@ int ParseArguments(int argc, char** argv, Options* options) {
     } valued[] = {{"--format", &options->format},
                   {"--fps", &options->fps},
                   {"--video", &options->video},
-                  {"--offset", &options->offset}};
+                  {"--offset", &options->offset},
+                  {"--press-offset-ms", &options->pressOffsetMs},
+                  {"--release-offset-ms", &options->releaseOffsetMs}};
     int fileCount = 0;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
@@ -154,16 +163,23 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
             return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
         }
     }
-    if (options.offset != nullptr) {
-        char* end = nullptr;
-        errno = 0;
-        long offset = std::strtol(options.offset, &end, 10);
-        if (end == options.offset || *end != '\0' || errno != 0 || offset > kMaxOffset ||
-            offset < -kMaxOffset)
-            return UsageError(std::string("bad offset '") + ShownName(options.offset) +
-                              "' (a whole number of frames, like -5 or 12)");
-        app.lagOffset = static_cast<int32_t>(offset);
+    // The one parser of offsets, Zarbel.ini's too.
+    const struct {
+        const char* text;
+        int32_t* value;
+        const char* what;
+    } offsets[] = {
+        {options.offset, &app.lagOffset, "bad offset '%s' (a whole number of frames, like -5 or 12)"},
+        {options.pressOffsetMs, &app.pressOffsetMs, "bad press offset '%s' (whole milliseconds, like -150)"},
+        {options.releaseOffsetMs, &app.releaseOffsetMs, "bad release offset '%s' (whole milliseconds, like -60)"},
+    };
+    for (const auto& o : offsets) {
+        if (o.text == nullptr || ParseOffset(o.text, o.value)) continue;
+        std::string what = o.what;
+        return UsageError(what.replace(what.find("%s"), 2, ShownName(o.text)));
     }
+    if ((app.pressOffsetMs != 0 || app.releaseOffsetMs != 0) && !IsUsableRate(app.video))
+        return UsageError("offsets in milliseconds need the video's frame rate: give --fps or --video");
     if (*format != SubtitleFormat::kFrames && !IsUsableRate(app.video))
         return UsageError("ass, srt and lrc need the video's frame rate: give --fps or --video");
     return kRun;

@@ -22,3 +22,7 @@ void ShowAboutBox(HWND owner);
 enum class FileNameTarget { kSubtitleFile, kClickLog };
 // The file-name dialog (template 103) for one of the two targets; IDOK or IDCANCEL.
 INT_PTR FileNameDialog(HWND owner, FileNameTarget target);
+
+// The offsets dialog (template 107): the press and release offsets in
+// milliseconds, kept in Zarbel.ini on OK; IDOK or IDCANCEL.
+INT_PTR OffsetsDialog(HWND owner);

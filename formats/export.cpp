@@ -80,7 +80,7 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
 }
 
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 TextStream* clicks, int32_t offset, OwnerWindow owner) {
+                 TextStream* clicks, ClickOffsets offset, OwnerWindow owner) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "timing/spans.h"
 #include "timing/video_timing.h"
 #include "seam/front_end.h"
 #include "seam/path_names.h"
@@ -24,4 +25,4 @@ bool ParseFormatName(const char* name, SubtitleFormat* format);
 // usable.  The lyrics' own characters are written as the stream read them,
 // also those cp1252 cannot hold.
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 TextStream* clicks, int32_t offset, OwnerWindow owner);
+                 TextStream* clicks, ClickOffsets offset, OwnerWindow owner);

@@ -365,6 +365,10 @@ if [ -f "$FOLDER/Zarbel.ini" ]; then
     echo "Zarbel.ini named $named as the lyrics: it now names Zarbel.in, the lyrics given."
   fi
 fi
+# The user's reaction-time offsets, measured by scripts/calibrate.sh.
+# shellcheck source=scripts/user-offsets.sh
+source "$ROOT/scripts/user-offsets.sh"
+give_user_offsets "$FOLDER" || die 1 "cannot write the offsets into $FOLDER/Zarbel.ini"
 
 # --- the video the pane plays ---------------------------------------------------
 

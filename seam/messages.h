@@ -67,6 +67,30 @@ constexpr const char* kTextIniLyricsIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier d'entrée et comme fichier de sortie.";
 constexpr const char* kTextIniClickLogIsSubtitle =
     "Zarbel.ini donne un même fichier comme fichier intermédiaire et comme fichier de sortie.";
+// After "Zarbel.ini, section [S] : KEY=VALUE".
+constexpr const char* kTextIniOffsetRefused =
+    " n'est pas un nombre entier de -86400000 à 86400000 ; 0 est pris à sa place.";
+constexpr const char* kTextNoRateForOffsets =
+    "La cadence de la vidéo est inconnue : les décalages en millisecondes ne sont pas appliqués.";
+// The calibration: its report, built as "Retard à l'appui : 150 ms (± 12
+// ms)" and so on (LagReport), and its failures.
+constexpr const char* kCaptionCalibration = "Calibrage";
+constexpr const char* kTextLagPress = "Retard à l'appui : ";
+constexpr const char* kTextLagRelease = "Retard au relâché : ";
+constexpr const char* kTextLagSpread = "(± : la moitié des clics sont plus près du retard que cela)";
+constexpr const char* kTextLagBurstsOf = " salves comptées sur ";
+constexpr const char* kTextLagKeep = "Garder ces retards comme décalages ?";
+constexpr const char* kTextLagKeepPress = "Appui : ";
+constexpr const char* kTextLagKeepRelease = "relâché : ";
+constexpr const char* kTextNoBursts =
+    "Ce n'est pas la chanson de calibrage : il manque le fichier des salves à côté de la vidéo.";
+constexpr const char* kTextNoRateToMeasure =
+    "La cadence de la vidéo est inconnue : impossible de mesurer le temps de réaction.";
+constexpr const char* kTextTooFewTaps =
+    "Trop peu de salves ont un clic pour mesurer le retard : recommencez la chanson de calibrage.";
+// The offsets dialog.
+constexpr const char* kTextOffsetRefused =
+    "Un décalage est un nombre entier de millisecondes, de -86400000 à 86400000.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";
 // Followed by their count: lines of the lyrics that a timed export has no

@@ -57,6 +57,10 @@ struct AppState {
     // frames added to every press and release that the generator reads.
     VideoTiming video;
     int32_t lagOffset;
+    // The user's own reaction lags taken out, in milliseconds added to every
+    // press and every release (negative: earlier), on top of lagOffset.
+    int32_t pressOffsetMs;
+    int32_t releaseOffsetMs;
 };
 
 extern AppState app;

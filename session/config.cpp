@@ -9,6 +9,7 @@
 #include "session/review_rules.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
+#include "timing/offsets.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ constexpr const char* kClickLogSection = "frames";
 // is never written back; the profile functions leave the key as it was.
 constexpr const char* kExportSection = "export";
 constexpr const char* kOffsetKey = "offset";
+// The reaction lags taken out, in milliseconds: written by the offsets dialog
+// and the calibration when the user keeps them.
+constexpr const char* kTimingSection = "timing";
+constexpr const char* kPressOffsetKey = "press_offset_ms";
+constexpr const char* kReleaseOffsetKey = "release_offset_ms";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -47,13 +53,20 @@ void ReadPath(const char* section, const char* defaultName, char* dest, const ch
     }
 }
 
-// Read as the profile functions read a number: a missing key or no digits
-// give 0.
-void ReadLagOffset(const char* iniPath) {
-    char value[32];
-    ReadIniString(kExportSection, kOffsetKey, "0", value, sizeof value, iniPath);
+// An offset read with the command line's own parser.  Choice: a missing key
+// or an empty value is no offset; anything else that is not a whole number in
+// range is told (key and value) and taken as 0, never as a part of it.
+int32_t ReadOffset(const char* section, const char* key, const char* iniPath) {
+    char value[64];
+    bool exact = ReadIniString(section, key, "", value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
-    app.lagOffset = ParseInt(value);
+    int32_t offset = 0;
+    if (exact && value[0] == '\0') return 0;
+    if (exact && ParseOffset(value, &offset)) return offset;
+    const std::string text = std::string("Zarbel.ini, section [") + section + "] : " + key + "=" +
+                             (exact ? value : "?") + kTextIniOffsetRefused;
+    ShowMessage(kNoOwner, text.c_str(), kCaptionErrorBang);
+    return 0;
 }
 
 // "[timing] preroll", in ms: how long a retake plays before the syllable it
@@ -61,7 +74,7 @@ void ReadLagOffset(const char* iniPath) {
 void ReadRetakePreroll(const char* iniPath) {
     char fallback[16], value[32];
     std::snprintf(fallback, sizeof fallback, "%d", kDefaultPrerollMs);
-    ReadIniString("timing", "preroll", fallback, value, sizeof value, iniPath);
+    ReadIniString(kTimingSection, "preroll", fallback, value, sizeof value, iniPath);
     value[sizeof value - 1] = '\0';
     SetRetakePreroll(ParseInt(value));
 }
@@ -120,7 +133,9 @@ int LoadConfiguration(PathStyle style) {
     ReadPath(kSubtitleSection, kSubtitleName, app.subtitlePath, iniPath);
     ReadPath(kClickLogSection, kClickLogName, app.clickLogPath, iniPath);
     ReadPath(kLyricsSection, kLyricsName, app.lyricsPath, iniPath);
-    ReadLagOffset(iniPath);
+    app.lagOffset = ReadOffset(kExportSection, kOffsetKey, iniPath);
+    app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
+    app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
     ReadRetakePreroll(iniPath);
     return 0;
 }
@@ -130,4 +145,13 @@ void SaveConfiguration() {
     WriteIniString(kLyricsSection, kKey, app.lyricsPath, iniPath);
     WriteIniString(kClickLogSection, kKey, app.clickLogPath, iniPath);
     WriteIniString(kSubtitleSection, kKey, app.subtitlePath, iniPath);
+}
+
+void SaveTimingOffsets() {
+    const char* iniPath = PathInProgramDirectory(kIniName);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.pressOffsetMs));
+    WriteIniString(kTimingSection, kPressOffsetKey, value, iniPath);
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(app.releaseOffsetMs));
+    WriteIniString(kTimingSection, kReleaseOffsetKey, value, iniPath);
 }

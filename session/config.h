@@ -11,6 +11,9 @@
 int LoadConfiguration(PathStyle style = kPlatformPathStyle);
 // Writes the three names back to "Zarbel.ini".
 void SaveConfiguration();
+// Writes the press and release offsets in milliseconds to "Zarbel.ini" at
+// once, so that a value the user has just kept outlives a crash.
+void SaveTimingOffsets();
 
 // Finds the directory part (up to and including the last separator) of the
 // program path at the start of a command line in double quotes.  Returns its

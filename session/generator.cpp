@@ -15,6 +15,7 @@
 #include "formats/mismatch_message.h"
 #include "session/working_files.h"
 #include "text/lyrics_syntax.h"
+#include "timing/offsets.h"
 #include "timing/time_base.h"
 #include "timing/spans.h"
 
@@ -150,6 +151,20 @@ void WriteSyllableEntriesOf(TextStream* out, const LineSpans& line) {
 
 }  // namespace
 
+ClickOffsets SessionClickOffsets(OwnerWindow owner) {
+    ClickOffsets offsets(app.lagOffset);
+    if (app.pressOffsetMs == 0 && app.releaseOffsetMs == 0) return offsets;
+    // Milliseconds need the rate; without it only the frame offset moves the
+    // clicks, and the user is told so rather than left with a silent guess.
+    if (!IsUsableRate(app.video)) {
+        ShowMessage(owner, kTextNoRateForOffsets, kCaptionWarning);
+        return offsets;
+    }
+    offsets.press += MillisecondsToFrames(app.pressOffsetMs, app.video);
+    offsets.release += MillisecondsToFrames(app.releaseOffsetMs, app.video);
+    return offsets;
+}
+
 bool GenerateSubtitles(OwnerWindow owner) {
     return GenerateSubtitlesAs(owner, FormatOfPath(app.subtitlePath));
 }
@@ -183,11 +198,12 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
         ShowMessage(owner, kTextSubtitleUnwritable, kCaptionError);
         return false;
     }
+    const ClickOffsets offsets = SessionClickOffsets(owner);
     if (format == SubtitleFormat::kFrames) {
-        WriteLineEntries(out, app.lyrics, app.clickLog, app.lagOffset, owner);
-        WriteSyllableEntries(out, app.lyrics, app.clickLog, app.lagOffset);
+        WriteLineEntries(out, app.lyrics, app.clickLog, offsets, owner);
+        WriteSyllableEntries(out, app.lyrics, app.clickLog, offsets);
     } else {
-        WriteExport(out, format, app.video, app.lyrics, app.clickLog, app.lagOffset, owner);
+        WriteExport(out, format, app.video, app.lyrics, app.clickLog, offsets, owner);
     }
     if (CommitReplacement(out, &replacement)) return true;
     // A full disk, say: the previous subtitle file is still there.
@@ -195,7 +211,7 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
     return false;
 }
 
-void WriteLineEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, int32_t offset,
+void WriteLineEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, ClickOffsets offset,
                       OwnerWindow owner) {
     SpanReader reader;
     StartSpans(&reader, lyrics, clicks, SpanKinds::kLines, offset);
@@ -203,7 +219,7 @@ void WriteLineEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, i
     while (NextLineSpansTold(&reader, &line, owner)) WriteLineEntry(out, &line);
 }
 
-void WriteSyllableEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, int32_t offset) {
+void WriteSyllableEntries(TextStream* out, TextStream* lyrics, TextStream* clicks, ClickOffsets offset) {
     RewindStream(lyrics);
     RewindStream(clicks);
     SpanReader reader;

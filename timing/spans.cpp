@@ -43,8 +43,14 @@ int32_t ToFrame(int64_t value) {
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The offset is added before any rule; without one the number is as read.
-inline int32_t Shifted(const SpanReader* r, int32_t frame) {
-    return r->offset == 0 ? frame : ToFrame(static_cast<int64_t>(frame) + r->offset);
+// Choice: a frame that an offset moves from 0 or later to below 0 is frame 0,
+// the video's first, in the frame file as in the timed exports: a frame
+// before the video cannot be shown.  A number below 0 in the log itself is
+// moved as it is.
+inline int32_t Shifted(int32_t offset, int32_t frame) {
+    if (offset == 0) return frame;
+    int32_t moved = ToFrame(static_cast<int64_t>(frame) + offset);
+    return frame >= 0 && moved < 0 ? 0 : moved;
 }
 
 // A click record's press, the number at its start, and its release: its
@@ -75,8 +81,8 @@ void ParseClick(SpanReader* r) {
         release = ParseIntEnd(token, &p);
         --p;  // the byte after the number is looked at next
     }
-    r->press = Shifted(r, press);
-    r->release = Shifted(r, release);
+    r->press = Shifted(r->offset.press, press);
+    r->release = Shifted(r->offset.release, release);
     r->parsed = true;
 }
 
@@ -137,7 +143,7 @@ void EndCheck(SpanReader* r) {
 
 }  // namespace
 
-void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset) {
+void StartSpans(SpanReader* r, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, ClickOffsets offset) {
     r->lyrics = lyrics;
     r->clicks = clicks;
     r->kinds = kinds;

@@ -40,6 +40,16 @@ struct LineSpans {
     uint32_t codes[kLineSize];
 };
 
+// Frames added to every press and to every release read, before any rule.
+// One number moves both alike (the frame offset); the reaction lags of press
+// and release differ, so each may have its own.
+struct ClickOffsets {
+    int32_t press;
+    int32_t release;
+    ClickOffsets(int32_t both = 0) : press(both), release(both) {}  // NOLINT: a frame count is both
+    ClickOffsets(int32_t pressFrames, int32_t releaseFrames) : press(pressFrames), release(releaseFrames) {}
+};
+
 // What the line pass found wrong with the number of clicks, for the caller
 // to tell the user: the clicks ran out before a mark of the line, or clicks
 // are left after the last line.
@@ -52,7 +62,7 @@ struct SpanReader {
     SpanKinds kinds;
     // Set by each NextLineSpans call, kNone when that call found nothing wrong.
     SpanMismatch mismatch;
-    int32_t offset;  // frames added to every press and release read
+    ClickOffsets offset;
     bool finished;
     // Off after StartSpans.  keepCharacters: each line's codes are filled.
     // timeLastLine: a last line without a line break is timed like the
@@ -72,7 +82,8 @@ struct SpanReader {
 };
 
 // Reads the first click record (both streams are expected at their starts).
-void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds, int32_t offset);
+void StartSpans(SpanReader* reader, TextStream* lyrics, TextStream* clicks, SpanKinds kinds,
+                ClickOffsets offset);
 // Reads and times the next lyrics line.  False at the end of the lyrics (a
 // last line without a line break is not timed unless timeLastLine), after the line pass's end
 // check when the reading includes the lines.

@@ -3,10 +3,14 @@
 #include "ui/commands.h"
 
 #include "session/app_state.h"
+#include "session/calibration.h"
 #include "session/choosers.h"
 #include "dialogs/dialogs.h"
 #include "session/generator.h"
 #include "session/program_flow.h"
+#include "seam/messages.h"
+#include "session/config.h"
+#include "win32/wide_text.h"
 #include "resources/resource.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
@@ -44,6 +48,33 @@ void GenerateFromChosenLog(HWND window) {
     Generate(window);
 }
 
+// The calibration song's taps against its bursts: the lags are shown, and
+// kept as the offsets when the user says yes.
+void MeasureReactionTime(HWND window) {
+    LagEstimate estimate;
+    const char* failure = nullptr;
+    switch (MeasureReactionLag(&estimate)) {
+    case Calibration::kMeasured:
+        break;
+    case Calibration::kNoBursts:
+        failure = kTextNoBursts;
+        break;
+    case Calibration::kTooFewTaps:
+        failure = kTextTooFewTaps;
+        break;
+    case Calibration::kNoRate:
+        failure = kTextNoRateToMeasure;
+        break;
+    }
+    if (failure != nullptr) {
+        ShowMessageBox(window, failure, kCaptionCalibration);
+        return;
+    }
+    int answer = MessageBoxW(window, Widen(LagReport(estimate).c_str()).c_str(), Widen(kCaptionCalibration).c_str(),
+                             MB_YESNO);
+    if (answer == IDYES) KeepMeasuredOffsets(estimate);
+}
+
 }  // namespace
 
 void HandleCommand(HWND window, int id) {
@@ -75,6 +106,12 @@ void HandleCommand(HWND window, int id) {
         break;
     case IDM_GENERATE_FROM:
         GenerateFromChosenLog(window);
+        break;
+    case IDM_OFFSETS:
+        OffsetsDialog(window);
+        break;
+    case IDM_CALIBRATE:
+        MeasureReactionTime(window);
         break;
     default:
         break;

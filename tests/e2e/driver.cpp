@@ -456,6 +456,36 @@ int ShowText(char** arg) {
     return 0;
 }
 
+// The video's clock against the system's: every change of the pane's
+// position, as "frame<TAB>Unix time in microseconds", one line as it comes,
+// until the position passes LAST or MS milliseconds have gone.  The system
+// time is the host's, so a scenario can aim real keys at frames.
+int FrameClock(char** arg) {
+    HWND pane = ParseHandle(arg[0]);
+    const long long last = std::strtoll(arg[1], nullptr, 0);
+    const DWORD duration = std::strtoul(arg[2], nullptr, 0);
+    const UINT getPosition = WM_USER + 102;  // MCIWNDM_GETPOSITIONA
+    const DWORD start = GetTickCount();
+    long long shown = -1;
+    while (GetTickCount() - start < duration) {
+        DWORD_PTR position = 0;
+        if (!SendMessageTimeoutA(pane, getPosition, 0, 0, SMTO_ABORTIFHUNG, 2000, &position)) return 1;
+        FILETIME now;
+        GetSystemTimePreciseAsFileTime(&now);
+        long long frame = static_cast<long long>(static_cast<LONG_PTR>(position));
+        if (frame != shown) {
+            // 100 ns units since 1601 to microseconds since 1970.
+            unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+            std::printf("%lld\t%llu\n", frame, (ticks - 116444736000000000ull) / 10);
+            std::fflush(stdout);
+            shown = frame;
+        }
+        if (frame > last) return 0;
+        Sleep(1);
+    }
+    return 0;
+}
+
 struct Command {
     const char* name;
     int arguments;           // at least this many follow the name; more are ignored
@@ -489,6 +519,7 @@ const Command kCommands[] = {
     {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms", ShowText},
     {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
     {"status-text", 2, "HWND PART", "a part of a status bar, in UTF-8", StatusText},
+    {"frame-clock", 3, "PANE LAST MS", "each change of the position: frame and Unix time in us", FrameClock},
 };
 
 int Usage() {

@@ -46,6 +46,18 @@ TEST(CliExport, FormatsByNameAndByOption) {
         {"--offset 0 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{135}Le soleil\r\n"},
         {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
          "[00:00.00]<00:02.20>Le "},
+        // 60 frames at 25 fps is 2.40 s: -150 ms is -4 frames (3.75), then the frame offset.
+        {"--press-offset-ms -150 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
+         "[00:00.00]<00:02.24>Le "},
+        {"--press-offset-ms=-150 --offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
+         "[00:00.00]<00:02.04>Le "},
+        {"--release-offset-ms -80 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
+         "[00:00.00]<00:02.40>Le <00:02.96>so"},
+        // The frame file with the offsets in milliseconds at the rate given.
+        {"--press-offset-ms -80 --release-offset-ms 40 --fps 25 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'",
+         "Zarbel.out", "{0}{136}Le soleil\r\n"},
+        // Moved before the video's start, the frame file says frame 0, as the help says.
+        {"--offset -100 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{35}Le soleil\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -81,6 +93,14 @@ TEST(CliExport, UsageErrorsNameWhatIsWrong) {
         {"--fps 25 --offset 1.5 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad offset '1.5'"},
         {"--offset 99999999999 '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "bad offset '99999999999'"},
         {"--offset '' '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "bad offset ''"},
+        {"--offset 1e3 '$Din.txt' '$Dclicks.frm' '$Dsong.out'", "bad offset '1e3'"},
+        {"--fps 25 --press-offset-ms 1.5 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad press offset '1.5'"},
+        {"--fps 25 --release-offset-ms abc '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad release offset 'abc'"},
+        {"--fps 25 --press-offset-ms 86400001 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'",
+         "bad press offset '86400001'"},
+        {"--press-offset-ms -150 '$Din.txt' '$Dclicks.frm' '$Dsong.out'",
+         "offsets in milliseconds need the video's frame rate"},
+        {"--release-offset-ms", "--release-offset-ms needs a value"},
         {"--format mp3 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "unknown format 'mp3'"},
         {"--video '$Dnone.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "none.avi' cannot be read"},
         {"--video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "text.avi' is not an AVI file"},
@@ -123,7 +143,8 @@ TEST(CliExport, HelpShowsEveryOption) {
     CommandResult r = f.Run("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* word : {"--format F", "frames", "ass", "srt", "lrc", "--fps RATE", "30000/1001",
-                             "--video FILE", "--offset N", "extension"})
+                             "--video FILE", "--offset N", "--press-offset-ms MS",
+                             "--release-offset-ms MS", "halves away from zero", "at frame 0", "extension"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
