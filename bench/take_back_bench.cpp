@@ -26,51 +26,13 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "session/take_back.h"
+#include "bench/bench_song.h"
 
 namespace {
 
 constexpr int kRuns = 201;
 
-using Clock = std::chrono::steady_clock;
-
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-struct Figures {
-    double median, slowest;
-};
-
-Figures Summarise(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
-}
-
-// Lines of 4 to 12 syllables, a '|' after the sixth; about 5 bytes a syllable.
-std::string SongLyrics(int syllables) {
-    static const char* const kWords[] = {"la",  "mer",   "sou",  "vent", "ciel", "bleu",
-                                         "mon", "coeur", "chan", "te",   "nuit", "é"};
-    std::string text;
-    int made = 0, line = 0;
-    while (made < syllables) {
-        int count = 4 + (line++ * 7) % 9;
-        for (int i = 0; i < count && made < syllables; ++i, ++made) {
-            if (i == 6) text += '|';
-            text += '&';
-            text += kWords[(made * 5) % 12];
-            if (i + 1 < count) text += ' ';
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
-// One click as the press and release handlers make it, without the drawing.
-void Click(int32_t frame) {
-    TakePress(PressInput::kKey, false);
-    RecordPress(frame);
-    TakeRelease(PressInput::kKey, false);
-    RecordRelease(frame + 7);
-    AdvanceCursor();
-}
 
 }  // namespace
 
@@ -87,17 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string lyricsPath = folder + "/song.txt", logPath = folder + "/song.frm";
-    std::string lyrics = SongLyrics(syllables);
-    FILE* f = std::fopen(lyricsPath.c_str(), "wb");
-    if (f == nullptr || std::fwrite(lyrics.data(), 1, lyrics.size(), f) != lyrics.size()) return 1;
-    std::fclose(f);
-
-    std::snprintf(app.clickLogPath, sizeof app.clickLogPath, "%s", logPath.c_str());
-    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%s", lyricsPath.c_str());
-    app.lyrics = OpenLyricsFile(lyricsPath.c_str());
-    if (app.lyrics == nullptr || !ResetClickLog()) return 1;
-    NextSegment();
-    for (int i = 0; i < syllables; ++i) Click(100 + 10 * i);
+    std::string lyrics;
+    if (!TapSongInto(syllables, lyricsPath, logPath, &lyrics)) return 1;
     long long logBytes = StreamSize(app.clickLog);
 
     // At the song's end: take the last click back and make it again, so that

@@ -14,6 +14,25 @@
 #define IDM_CALIBRATE     40011
 #define IDM_SOUND_PANEL   40012
 
+// Menu "&Relecture": checking and mending a timing.
+#define IDM_REVIEW            40020
+#define IDM_OPEN_LOG          40021
+#define IDM_PREVIOUS_SYLLABLE 40022
+#define IDM_NEXT_SYLLABLE     40023
+#define IDM_PRESS_EARLIER     40024
+#define IDM_PRESS_LATER       40025
+#define IDM_RELEASE_EARLIER   40026
+#define IDM_RELEASE_LATER     40027
+#define IDM_PLAY_SYLLABLE     40028
+#define IDM_RETAKE            40029
+#define IDM_UNDO              40030
+#define IDM_REDO              40031
+#define IDM_END_RETAKE        40032
+
+// Accelerator tables: the keys that always work, and those of the review.
+#define IDR_KEYS        200
+#define IDR_REVIEW_KEYS 201
+
 // Dialog templates.
 #define IDD_ABOUT     102
 #define IDD_FILE_NAME 103

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // A file as the system knows it, whatever name or link reaches it.
 struct FileIdentity {
@@ -61,6 +63,13 @@ bool MayWriteOver(const char* path);
 // Gives the file at to the access rights of the file at from, when there is
 // one: a new version keeps who may read and write the old.
 void KeepPermissions(const char* from, const char* to);
+
+// When the file at path was last written, in seconds since 1970 (UTC);
+// false when there is no such file.
+bool FileWrittenTime(const char* path, int64_t* seconds);
+// The names (last parts only) of the files in the folder; "" is the current
+// folder.  Names the program's 8-bit text cannot hold are left out.
+std::vector<std::string> FilesInFolder(const char* folder);
 
 inline bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
     return a.volume == b.volume && a.index == b.index;

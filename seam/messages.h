@@ -8,6 +8,18 @@ constexpr const char* kCaptionWarning = "Attention !";
 constexpr const char* kTextClickLogUnwritable = "Impossible d'écrire le fichier intermédiaire";
 constexpr const char* kTextLyricsUnreadable = "Impossible d'ouvrir le fichier d'entrée";
 constexpr const char* kTextFileUnreadable = "Impossible d'ouvrir ce fichier";
+constexpr const char* kTextLogNotClicks =
+    "Ce fichier n'est pas un journal de clics : chaque ligne doit tenir deux nombres.";
+// The status bar and the review.
+constexpr const char* kTextSongTimed = "Chanson minutée";
+constexpr const char* kTextPlaying = "Lecture";
+constexpr const char* kTextPaused = "Pause";
+constexpr const char* kTextStopped = "Arrêt";
+constexpr const char* kTextTapWhileStopped = "Clic noté, vidéo arrêtée";
+constexpr const char* kTextWrittenTo = "Écrit : ";
+constexpr const char* kTextReviewing = "Relecture";
+constexpr const char* kTextRetaking = "Reprise";
+constexpr const char* kTextLogTooLong = "Ce journal de clics a plus de clics que les paroles n'ont de syllabes.";
 constexpr const char* kTextSubtitleUnwritable = "Impossible d'écrire le fichier de sortie !";
 constexpr const char* kTextMismatch = "Le nombre d'esperluettes est different du nombre de clics.";
 constexpr const char* kTextVideoUnreadable = "Impossible d'ouvrir la vidéo";

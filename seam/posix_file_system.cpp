@@ -1,5 +1,6 @@
 // The core's file-system routines on POSIX systems (the native build).
 #include "seam/file_system.h"
+#include "seam/file_faults.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,9 +113,11 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
     std::snprintf(resolved, size, "%s", fits ? name.c_str() : path);
 }
 
-bool PutFileInPlace(const char* from, const char* to) { return std::rename(from, to) == 0; }
+bool PutFileInPlace(const char* from, const char* to) {
+    return FileOperationGoesOn(kFileRename) && std::rename(from, to) == 0;
+}
 
-bool SyncOpenFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
+bool SyncOpenFile(std::FILE* file) { return FileOperationGoesOn(kFileSync) && fsync(fileno(file)) == 0; }
 
 bool MayWriteOver(const char* path) {
     // As the process is now (its effective user), not as it was started.
@@ -123,4 +127,23 @@ bool MayWriteOver(const char* path) {
 void KeepPermissions(const char* from, const char* to) {
     struct stat info;
     if (stat(from, &info) == 0) chmod(to, info.st_mode & 07777);
+}
+
+bool FileWrittenTime(const char* path, int64_t* seconds) {
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    *seconds = static_cast<int64_t>(info.st_mtime);
+    return true;
+}
+
+std::vector<std::string> FilesInFolder(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder[0] == '\0' ? "." : folder);
+    if (dir == nullptr) return names;
+    while (struct dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
 }

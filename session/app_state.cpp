@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "seam/front_end.h"
+#include "session/click_history.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void ResetAppState() {
     CloseTextStream(app.lyrics);
     CloseTextStream(app.clickLog);
     app = StartState();
+    ForgetClickHistory({});
 }
 
 [[noreturn]] void EndProgram(int code) {

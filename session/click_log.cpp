@@ -1,13 +1,21 @@
 // The click log: one line "press release" per click, in frame numbers.
 #include "session/click_log.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "session/app_state.h"
+#include "session/kept_logs.h"
+#include "session/click_history.h"
 #include "seam/messages.h"
 #include "session/working_files.h"
 
 namespace {
+
+// The press written last, for the record its release completes, and where
+// that record starts in the file (-1 when it could not be told).
+int32_t pressWritten = 0;
+long long recordStart = -1;
 
 bool Recording() { return app.clickLog != nullptr && IsWritable(app.clickLog); }
 
@@ -27,7 +35,11 @@ bool Record(int32_t frame, const char* separator) {
         app.pressOpen = separator[0] == ' ';
         return true;
     }
+    // A refused flush may still put the record's bytes on disk later (they
+    // wait in the C library), whole: they go too, or the log would hold a
+    // click the cursor never took.
     long long end = EndOfLastRecord();
+    if (recordStart >= 0 && recordStart < end) end = recordStart;
     if (end >= 0) TruncateStream(app.clickLog, end);
     app.pressOpen = false;
     return false;
@@ -35,10 +47,24 @@ bool Record(int32_t frame, const char* separator) {
 
 }  // namespace
 
-bool RecordPress(int32_t frame) { return Record(frame, " "); }
+std::string ReadWholeLog(TextStream* stream) {
+    std::string text;
+    if (stream == nullptr) return text;
+    RewindStream(stream);
+    char line[kRecordSize];
+    while (ReadLine(stream, line, static_cast<int>(sizeof line))) text += line;
+    return text;
+}
+
+bool RecordPress(int32_t frame) {
+    pressWritten = frame;
+    recordStart = Recording() ? StreamSize(app.clickLog) : -1;
+    return Record(frame, " ");
+}
 
 bool RecordRelease(int32_t frame) {
     if (!Record(frame, "\n")) return false;
+    if (Recording()) NoteTapAdded({pressWritten, frame});
     app.refusedRecordTold = false;  // a record went in whole: the next refusal is news
     return true;
 }
@@ -55,6 +81,7 @@ bool RemoveLastRecord() {
     if (end <= 0) return false;
     long long start = LineStartBefore(app.clickLog, end - 1);
     if (start < 0 || !TruncateStream(app.clickLog, start)) return false;
+    NoteLastTapRemoved();
     app.pressOpen = false;
     return true;
 }
@@ -75,7 +102,16 @@ bool ResetClickLog() {
     app.pressOpen = false;
     CloseTextStream(app.clickLog);
     app.clickLog = OpenTextStream(app.clickLogPath, "w+");
+    ForgetClickHistory({});
     return app.clickLog != nullptr;
+}
+
+bool StartNewClickLog() {
+    // Let go first: Windows moves no file that is open.
+    CloseTextStream(app.clickLog);
+    app.clickLog = nullptr;
+    KeepPreviousClickLog(app.clickLogPath);
+    return ResetClickLog();
 }
 
 bool RenameClickLog(OwnerWindow owner, const char* newPath) {
@@ -104,6 +140,10 @@ bool RenameClickLog(OwnerWindow owner, const char* newPath) {
     app.clickLog = next;
     app.pressOpen = false;
     std::memmove(app.clickLogPath, newPath, std::strlen(newPath) + 1);
+    // A kept file's records are the log's now, as far as they read as one.
+    ClickRecords kept;
+    if (keep) ReadClickLogText(ReadWholeLog(app.clickLog), SIZE_MAX, &kept);
+    ForgetClickHistory(kept);
     return true;
 }
 

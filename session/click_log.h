@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "text/text_stream.h"
 
 #include "seam/front_end.h"
 
@@ -26,6 +29,11 @@ bool RemoveOpenPress();
 // Closes the log and opens the click-log path anew, empty.  False (and no
 // click log) when it cannot be opened.
 bool ResetClickLog();
+// The same, with the log there before kept under a dated name beside it
+// (session/kept_logs.h): start-up and "&Recommencer" lose no take.
+bool StartNewClickLog();
+// The whole text of a log stream from its start, CR LF read as LF.
+std::string ReadWholeLog(TextStream* stream);
 // A new name for the click log.  The same file keeps the log as it is; a new
 // one starts an empty log there and leaves the old file as it stands.  When
 // the new file cannot be opened, or is already the lyrics, the subtitle file

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/app_state.h"
+#include "session/review_rules.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
 #include "timing/offsets.h"
@@ -87,6 +88,16 @@ void ReadExportSettings(const char* iniPath) {
     }
 }
 
+// "[timing] preroll", in ms: how long a retake plays before the syllable it
+// starts from.  A missing key gives the default; no digits give 0.
+void ReadRetakePreroll(const char* iniPath) {
+    char fallback[16], value[32];
+    std::snprintf(fallback, sizeof fallback, "%d", kDefaultPrerollMs);
+    ReadIniString(kTimingSection, "preroll", fallback, value, sizeof value, iniPath);
+    value[sizeof value - 1] = '\0';
+    SetRetakePreroll(ParseInt(value));
+}
+
 // The length of the folder part of [begin, end) as the platform reads names:
 // up to its last part.
 size_t FolderLength(const char* begin, const char* end, PathStyle style) {
@@ -149,6 +160,7 @@ int LoadConfiguration(PathStyle style) {
     ReadIniString(kSoundSection, kPanelKey, "0", panel, sizeof panel, iniPath);
     panel[sizeof panel - 1] = '\0';
     app.soundPanel = ParseInt(panel) != 0;
+    ReadRetakePreroll(iniPath);
     return 0;
 }
 

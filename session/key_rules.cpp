@@ -9,9 +9,12 @@ KeyAction TimingKeyAction(const KeyMessage& message) {
         if (!message.down) return KeyAction::kRelease;
         return message.menuOpen ? KeyAction::kRefusePress : KeyAction::kPress;
     case TimingKey::kZ:
-        // Z alone is a letter (a menu's mnemonic, say), not a timing key.
+    case TimingKey::kY:
+        // Z or Y alone is a letter (a menu's mnemonic, say), not a timing key.
         if (!message.control) return KeyAction::kPassOn;
-        [[fallthrough]];
+        // One step per press of the key, as for Backspace.
+        if (!message.down || repeat || message.menuOpen) return KeyAction::kSwallow;
+        return message.key == TimingKey::kZ ? KeyAction::kUndo : KeyAction::kRedo;
     case TimingKey::kBackspace:
         // Choice: a held Backspace takes back one click, not one per repeat,
         // so that a key left down cannot undo a whole song.

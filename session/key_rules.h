@@ -1,9 +1,10 @@
 // What each timing key does, as the platform reports it: the space bar is the
-// mouse button, Backspace and Ctrl+Z take back the last click.
+// mouse button, Backspace takes back the last click, Ctrl+Z and Ctrl+Y undo
+// and redo the last change to the log (a tap undone is taken back).
 #pragma once
 
 // The keys the rules know; every other key is kOther.
-enum class TimingKey : unsigned char { kOther, kSpace, kBackspace, kZ };
+enum class TimingKey : unsigned char { kOther, kSpace, kBackspace, kZ, kY };
 
 struct KeyMessage {
     TimingKey key;
@@ -20,6 +21,8 @@ enum class KeyAction : unsigned char {
     kRefusePress,  // a press that must not count, nor its release
     kRelease,      // the release handler, through TakeRelease
     kTakeBack,     // TakeBackLastClick
+    kUndo,         // the last change to the log undone (session/log_edits.h)
+    kRedo,         // and done again
 };
 
 // The one place the keys' rules are written.  Auto-repeat adds nothing: one

@@ -82,8 +82,34 @@ bool StepBackCursor() {
     // under a millisecond (bench/take_back_bench.cpp).
     // The stream open now is the one the clicks went through, so it is the
     // one read again, even when an editor has since replaced the file.
-    long target = app.steps - 1;
-    ReadFromStart();
-    while (app.steps < target) AdvanceCursor();
+    MoveCursorToStep(app.steps - 1);
     return true;
+}
+
+void MoveCursorToStep(long step) {
+    ReadFromStart();
+    while (app.steps < step) AdvanceCursor();
+}
+
+size_t ClicksInSong() {
+    size_t count = 0;
+    if (app.lyrics == nullptr) return count;
+    long steps = app.steps;
+    RewindStream(app.lyrics);
+    char line[kLineSize];
+    while (ReadLine(app.lyrics, line, static_cast<int>(kLineSize))) {
+        size_t length = std::strlen(line);
+        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+        // As AdvanceCursor steps: one click a mark, and one more for a
+        // segment that does not start with one (its text before the first
+        // mark, or an empty segment).
+        bool segmentStart = true;
+        for (size_t i = 0; i <= length; ++i) {
+            if (segmentStart && line[i] != kMark) ++count;
+            segmentStart = line[i] == kBar;
+            count += line[i] == kMark;
+        }
+    }
+    MoveCursorToStep(steps);
+    return count;
 }

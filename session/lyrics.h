@@ -4,6 +4,8 @@
 // The reader works on the lyrics stream and the reader fields of AppState.
 #pragma once
 
+#include <cstddef>
+
 #include "text/text_stream.h"
 
 // Makes the next segment current, with the cursor at its start.
@@ -18,6 +20,11 @@ void RestartLyrics();
 // Back one step of AdvanceCursor, to the syllable (and the segment) the last
 // click was for, as the lyrics file reads now.  False at the song's start.
 bool StepBackCursor();
+// The cursor as it stands after that many clicks from the song's start.
+void MoveCursorToStep(long step);
+// The clicks that the cursor takes through the whole lyrics file; the
+// cursor stays where it is.
+size_t ClicksInSong();
 // Opens a lyrics file for reading, UTF-8 and UTF-16 text turned into cp1252
 // (text/unicode_text.h); nullptr when it cannot be opened.
 TextStream* OpenLyricsFile(const char* path);

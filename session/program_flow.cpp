@@ -32,6 +32,7 @@ bool ShutDownNow() {
 }
 
 void RestartSong(OwnerWindow owner) {
-    if (!ResetClickLog()) ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
+    // The take so far is kept beside the new log, under its date.
+    if (!StartNewClickLog()) ShowMessage(owner, kTextClickLogUnwritable, kCaptionErrorBang);
     RestartLyrics();
 }

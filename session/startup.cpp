@@ -5,6 +5,7 @@
 #include "seam/messages.h"
 #include "session/app_state.h"
 #include "session/choosers.h"
+#include "session/click_log.h"
 #include "session/config.h"
 #include "session/lyrics.h"
 #include "session/working_files.h"
@@ -16,8 +17,7 @@ int OpenWorkingFiles() {
         ShowMessage(kNoOwner, clash, kCaptionErrorBang);
         return 1;
     }
-    app.clickLog = OpenTextStream(app.clickLogPath, "w+");
-    if (app.clickLog == nullptr) {
+    if (!StartNewClickLog()) {
         ShowMessage(kNoOwner, kTextClickLogUnwritable, kCaptionErrorBang);
         return 1;
     }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "seam/file_faults.h"
 #include "seam/file_system.h"
 #include "seam/path_names.h"
 #include "text/unicode_text.h"
@@ -110,7 +111,9 @@ bool DrainOutput(TextStream* s) {
     // that another program emptied meanwhile gets no hole of zero bytes.  A
     // pipe has no place to seek to: the bytes go down it as they come.
     bool placed = std::fseek(s->file, 0, SEEK_END) == 0 || errno == ESPIPE;
-    bool ok = placed && fwrite(s->outBuffer, 1, s->outLength, s->file) == s->outLength;
+    size_t room = s->outLength;
+    bool goesOn = FileOperationGoesOn(kFileWrite, &room);
+    bool ok = placed && fwrite(s->outBuffer, 1, room, s->file) == room && goesOn;
     if (!ok) s->failed = true;
     s->outLength = 0;
     return ok;
@@ -271,8 +274,8 @@ bool CloseTextStream(TextStream* s) {
     bool ok = DrainOutput(s) && !s->failed;
     // Flushed apart from the close: Wine's C library reports a write the
     // disk refused at the flush, and its close then says nothing of it.
-    if (std::fflush(s->file) != 0 || std::ferror(s->file)) ok = false;
-    if (std::fclose(s->file) != 0) ok = false;
+    if (!FileOperationGoesOn(kFileFlush) || std::fflush(s->file) != 0 || std::ferror(s->file)) ok = false;
+    if (std::fclose(s->file) != 0 || !FileOperationGoesOn(kFileClose)) ok = false;
     delete[] s->inCodes;
     delete s;
     return ok;
@@ -358,7 +361,7 @@ void RewindStream(TextStream* s) {
 bool FlushStream(TextStream* s) {
     if (s->direction != Direction::kWriting) return true;
     bool ok = DrainOutput(s);
-    if (std::fflush(s->file) != 0) {
+    if (!FileOperationGoesOn(kFileFlush) || std::fflush(s->file) != 0) {
         s->failed = true;
         ok = false;
     }
@@ -475,6 +478,8 @@ bool TruncateStream(TextStream* s, long long length) {
     long long size = StreamSize(s);
     if (size < 0) return false;
     if (length >= size) return true;  // never longer, never a hole
+    // A cut is a write to the file, and may be refused as one.
+    if (!FileOperationGoesOn(kFileWrite)) return false;
 #if defined(_WIN32)
     bool ok = _chsize(_fileno(s->file), static_cast<long>(length)) == 0;
 #else

@@ -12,18 +12,32 @@
 #include "session/config.h"
 #include "win32/wide_text.h"
 #include "resources/resource.h"
+#include "seam/messages.h"
+#include "seam/path_names.h"
 #include "ui/lyric_strip.h"
 #include "ui/sound_panel.h"
 #include "ui/video_pane.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
+
+#include <string>
 
 namespace {
 
+// The generation, and the file it wrote in the status bar.
+bool GenerateAndSay(OwnerWindow owner) {
+    if (!GenerateSubtitles(owner)) return false;
+    ShowStatusNote((std::string(kTextWrittenTo) + LastPart(app.subtitlePath, kPlatformPathStyle)).c_str());
+    return true;
+}
+
 void Generate(HWND window) {
     // A close asked for meanwhile is done now, once the subtitle file is whole.
-    if (GenerateGuarded(window, GenerateSubtitles)) ShutDown();
+    if (GenerateGuarded(window, GenerateAndSay)) ShutDown();
 }
 
 void Restart(HWND window) {
+    if (InReview()) HandleReviewCommand(window, IDM_REVIEW);
     RestartSong(window);
     RedrawStrip(window);
 }
@@ -67,6 +81,7 @@ void MeasureReactionTime(HWND window) {
 
 void HandleCommand(HWND window, int id) {
     if (!CommandRuns(id == IDM_QUIT)) return;
+    if (HandleReviewCommand(window, id)) return;
     switch (id) {
     case IDM_QUIT:
         ShutDown();

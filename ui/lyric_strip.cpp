@@ -28,6 +28,18 @@ private:
     HWND window_;
 };
 
+// The strip's font with an underline, for the syllable to tap next.
+HFONT UnderlinedFont(HDC dc) {
+    static HFONT font = nullptr;
+    if (font == nullptr) {
+        LOGFONTW look = {};
+        GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof look, &look);
+        look.lfUnderline = TRUE;
+        font = CreateFontIndirectW(&look);
+    }
+    return font;
+}
+
 // Whether the other input than this one is down, as the system sees it now.
 bool OtherDown(PressInput input) { return input == PressInput::kKey ? MouseButtonDown() : SpaceBarDown(); }
 
@@ -43,7 +55,7 @@ void PaintStrip(HWND window, HDC dc) {
     RECT line = {0, view.stripY, client.right, view.stripY + metrics.tmHeight};
     FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    bool held = app.heldBy != PressInput::kNone;
+    bool held = app.heldBy != PressInput::kNone || view.reviewHeld;
     // The pieces one after the other, the marks left out; cp1252 whatever
     // the system's code page: "Frère" under any.
     const std::vector<StripPiece> pieces = CutSegment(app.segment, app.cursor);
@@ -58,11 +70,15 @@ void PaintStrip(HWND window, HDC dc) {
     // A segment wider than the window turns so that the syllable to time
     // (the held one in red) is always on it.
     int x = -StripScroll(widths, PieceInView(pieces), client.right);
+    // While nothing is held, the syllable to tap next is underlined.
+    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
     for (size_t i = 0; i < pieces.size(); ++i) {
         SetTextColor(dc, held && pieces[i].held ? kHeldColour : kTextColour);
+        SelectObject(dc, !held && pieces[i].held ? UnderlinedFont(dc) : plain);
         TextOutW(dc, x, view.stripY, texts[i].c_str(), static_cast<int>(texts[i].size()));
         x += widths[i];
     }
+    SelectObject(dc, plain);
 }
 
 void RedrawStrip(HWND window) {

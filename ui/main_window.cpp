@@ -6,6 +6,9 @@
 #include "ui/commands.h"
 #include "ui/lyric_strip.h"
 #include "ui/sound_panel.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
+#include "ui/taps.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -45,11 +48,11 @@ HWND CreateMainWindow(HINSTANCE instance) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
-        PressSyllable(window, PressInput::kMouse);
+        TapPress(window, PressInput::kMouse);
         RefreshSoundPanel();
         return 0;
     case WM_LBUTTONUP:
-        ReleaseSyllable(window, PressInput::kMouse);
+        TapRelease(window, PressInput::kMouse);
         RefreshSoundPanel();
         return 0;
     case WM_PAINT: {
@@ -67,6 +70,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         HandleCommand(window, LOWORD(wParam));
         RefreshSoundPanel();
         return 0;
+    case WM_TIMER:
+        if (wParam == kFollowTimer) {
+            FollowVideo(window);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SIZE:
+        PlaceStatusBar();
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -5,7 +5,10 @@
 
 #include "session/held_press.h"
 #include "session/key_rules.h"
+#include "resources/resource.h"
 #include "ui/lyric_strip.h"
+#include "ui/review_mode.h"
+#include "ui/taps.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ TimingKey KeyOf(WPARAM virtualKey) {
         return TimingKey::kBackspace;
     case 'Z':
         return TimingKey::kZ;
+    case 'Y':
+        return TimingKey::kY;
     default:
         return TimingKey::kOther;
     }
@@ -43,16 +48,23 @@ bool Act(HWND mainWindow, const MSG& message, bool menuOpen) {
     case KeyAction::kSwallow:
         break;
     case KeyAction::kPress:
-        PressSyllable(mainWindow, PressInput::kKey);
+        TapPress(mainWindow, PressInput::kKey);
         break;
     case KeyAction::kRefusePress:
         RefusePress(PressInput::kKey);
         break;
     case KeyAction::kRelease:
-        ReleaseSyllable(mainWindow, PressInput::kKey);
+        TapRelease(mainWindow, PressInput::kKey);
         break;
     case KeyAction::kTakeBack:
-        TakeBackClick(mainWindow);
+        // In review the taps record nothing, and take back nothing either.
+        if (!InReview()) TakeBackClick(mainWindow);
+        break;
+    case KeyAction::kUndo:
+        HandleReviewCommand(mainWindow, IDM_UNDO);
+        break;
+    case KeyAction::kRedo:
+        HandleReviewCommand(mainWindow, IDM_REDO);
         break;
     }
     return true;

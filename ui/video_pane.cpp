@@ -14,6 +14,7 @@
 #include "dialogs/dialogs.h"
 #include "win32/wide_text.h"
 #include "ui/sound_panel.h"
+#include "ui/status_bar.h"
 #include "ui/view_state.h"
 #include "ui/wine_playbar.h"
 
@@ -91,15 +92,17 @@ void ShowWindowAround(HWND mainWindow, PictureSize video) {
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     LONG menuWidth = MenuBarWidth(mainWindow, work.right - work.left);
-    // The sound panel, when on, takes its room under the strip.
+    // The sound panel, when on, takes its room under the strip, and the
+    // status bar goes under both: the window grows by their heights.
     LONG panelRoom = SoundPanelRoom();
-    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top - panelRoom},
+    int32_t bar = StatusBarHeight();
+    WindowLayout layout = LayOutWindow(video, {work.right - work.left, work.bottom - work.top - panelRoom - bar},
                                        {frame.left, frame.top, frame.right, frame.bottom}, menuWidth);
     if (layout.sizePane) SizePane(layout.shown, layout.clientWidth);
     view.stripY = layout.stripY;
     laidOutVideo = video;
     PlaceSoundPanel(layout.shown.height + kStripRoom, layout.clientWidth);
-    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height + panelRoom,
+    SetWindowPos(mainWindow, HWND_TOP, work.left, work.top, layout.width, layout.height + panelRoom + bar,
                  SWP_SHOWWINDOW);
 }
 

@@ -4,8 +4,11 @@
 
 #include "session/startup.h"
 #include "ui/lyric_strip.h"
+#include "resources/resource.h"
 #include "ui/main_window.h"
 #include "ui/sound_panel.h"
+#include "ui/review_mode.h"
+#include "ui/status_bar.h"
 #include "ui/timing_keys.h"
 #include "ui/video_pane.h"
 #include "ui/view_state.h"
@@ -24,8 +27,12 @@ public:
     }
     bool MakePane() override {
         view.videoPane = CreateVideoPane(window_, instance_);
-        // Without its sound panel the program times as ever.
-        if (view.videoPane != nullptr) CreateSoundPanel(window_, instance_);
+        // Without its sound panel the program times as ever; the status bar
+        // comes before the video, so that the window is sized with it.
+        if (view.videoPane != nullptr) {
+            CreateSoundPanel(window_, instance_);
+            CreateStatusBar(window_, instance_);
+        }
         return view.videoPane != nullptr;
     }
     void DropWindow() override { DestroyWindow(window_); }
@@ -48,6 +55,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!StartProgram(startUp, &code)) return code;
     HWND window = startUp.Window();
     KeepTimingKeysFromMenus(window);
+    SetTimer(window, kFollowTimer, kFollowPeriodMs, nullptr);
+    HACCEL keys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_KEYS));
+    HACCEL reviewKeys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_REVIEW_KEYS));
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {
@@ -56,6 +66,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             RefreshSoundPanel();
             continue;
         }
+        // The menu's keys, whichever control has the focus; the review's
+        // arrows and Enter only in review, so that they work the playbar else.
+        if (InReview() && TranslateAcceleratorA(window, reviewKeys, &message)) continue;
+        if (TranslateAcceleratorA(window, keys, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

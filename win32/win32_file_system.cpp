@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "seam/file_system.h"
+#include "seam/file_faults.h"
 #include "seam/path_names.h"
 #include "win32/wide_text.h"
 
@@ -115,11 +116,13 @@ void ResolvedPath(const char* path, char* resolved, size_t size) {
 }
 
 bool PutFileInPlace(const char* from, const char* to) {
-    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+    return FileOperationGoesOn(kFileRename) &&
+           MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool SyncOpenFile(std::FILE* file) {
+    if (!FileOperationGoesOn(kFileSync)) return false;
     intptr_t handle = _get_osfhandle(_fileno(file));
     return handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
@@ -132,4 +135,31 @@ bool MayWriteOver(const char* path) {
 void KeepPermissions(const char*, const char*) {
     // The new file takes the folder's inherited rights, as the old one did
     // when it was made; a read-only file is never replaced (MayWriteOver).
+}
+
+bool FileWrittenTime(const char* path, int64_t* seconds) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    // 100-ns steps since 1601 to seconds since 1970.
+    uint64_t steps = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                     data.ftLastWriteTime.dwLowDateTime;
+    *seconds = static_cast<int64_t>(steps / 10000000ULL) - 11644473600LL;
+    return true;
+}
+
+std::vector<std::string> FilesInFolder(const char* folder) {
+    std::vector<std::string> names;
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Widen(pattern.c_str()).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        char name[MAX_PATH * 4];
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (NameFromWide(found.cFileName, name, sizeof name) == NameCheck::kExact) names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }

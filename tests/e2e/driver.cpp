@@ -348,6 +348,31 @@ int WideText(char** arg) {
     std::printf("%s\n", WideTextOf(window).c_str());
     return 0;
 }
+// A part of a status bar, read through memory in the program's own process
+// (the bar writes the text where the message points).
+int StatusText(char** arg) {
+    HWND bar = ParseHandle(arg[0]);
+    DWORD process = 0;
+    GetWindowThreadProcessId(bar, &process);
+    HANDLE handle = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (handle == nullptr) return 1;
+    const size_t size = 512 * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(handle, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    wchar_t text[512] = {};
+    DWORD_PTR result = 0;
+    bool ok = remote != nullptr &&
+              SendMessageTimeoutW(bar, WM_USER + 13 /* SB_GETTEXTW */, std::strtoul(arg[1], nullptr, 0),
+                                  reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &result) &&
+              ReadProcessMemory(handle, remote, text, size - sizeof(wchar_t), nullptr);
+    if (remote != nullptr) VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
+    CloseHandle(handle);
+    if (!ok) return 1;
+    char utf8[512 * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("%s\n", utf8);
+    return 0;
+}
+
 int SetText(char** arg) {
     HWND control = GetDlgItem(ParseHandle(arg[0]), std::strtol(arg[1], nullptr, 0));
     if (control == nullptr) return 1;
@@ -371,25 +396,39 @@ int CodePage(char**) {
 // font, opaque on the window colour.
 std::vector<std::wstring> shownPieces;
 
+bool shownFromMark = false;
+
 LRESULT CALLBACK ShownTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    // The strip underlines the syllable to tap next: at the segment's start,
+    // the first piece when the segment starts with a mark.
+    HFONT plain = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    LOGFONTW look = {};
+    GetObjectW(plain, sizeof look, &look);
+    look.lfUnderline = TRUE;
+    HFONT underlined = CreateFontIndirectW(&look);
     int x = 0;
-    for (const std::wstring& piece : shownPieces) {
+    for (size_t i = 0; i < shownPieces.size(); ++i) {
+        const std::wstring& piece = shownPieces[i];
+        SelectObject(dc, i == 0 && shownFromMark ? underlined : plain);
         TextOutW(dc, x, 10, piece.c_str(), static_cast<int>(piece.size()));
         SIZE size = {0, 0};
         GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
         x += size.cx;
     }
+    SelectObject(dc, plain);
+    DeleteObject(underlined);
     EndPaint(window, &paint);
     return 0;
 }
 
 int ShowText(char** arg) {
     std::wstring text = WideArg(0);
-    size_t begin = (!text.empty() && text[0] == L'&') ? 1 : 0;
+    shownFromMark = !text.empty() && text[0] == L'&';
+    size_t begin = shownFromMark ? 1 : 0;
     for (;;) {
         size_t end = text.find(L'&', begin);
         shownPieces.push_back(
@@ -481,6 +520,7 @@ const Command kCommands[] = {
     {"set-text", 3, "HWND ID TEXT", "put the text, wide as given, in a dialog's control", SetText},
     {"show-text", 2, "SEGMENT MS", "draw it as the strip does, at (600, 600), for MS ms or until closed", ShowText},
     {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
+    {"status-text", 2, "HWND PART", "a part of a status bar, in UTF-8", StatusText},
     {"frame-clock", 3, "PANE LAST MS", "each change of the position: frame and Unix time in us", FrameClock},
 };
 

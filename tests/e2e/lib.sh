@@ -528,7 +528,11 @@ strip_picture() {  # NAME -> path
   whole=$(shot "$1")
   g=($(client_geometry "$MAIN"))
   pane_bottom=$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { split($5, r, " "); print r[4]; exit }')
-  convert "$whole" -crop "${g[0]}x$((g[3] + g[1] - pane_bottom))+${g[2]}+${pane_bottom}" +repage "${whole%.png}-strip.png"
+  # Down to the status bar, whose time and frame move on their own.
+  local foot
+  foot=$(drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { split($5, r, " "); print r[2]; exit }')
+  [ -n "$foot" ] || foot=$((g[3] + g[1]))
+  convert "$whole" -crop "${g[0]}x$((foot - pane_bottom))+${g[2]}+${pane_bottom}" +repage "${whole%.png}-strip.png"
   printf '%s' "${whole%.png}-strip.png"
 }
 
@@ -816,3 +820,12 @@ drag_thumb_to() {  # TRACKBAR X
 # under the strip when it is on (120 pixels and a 4-pixel gap).
 SOUND_PANEL_CLASS=ZarbelSon
 SOUND_PANEL_ROOM=124
+
+# --- the status bar ------------------------------------------------------
+
+# The height of the main window's status bar, by which the window grows
+# under the strip (0 when there is none).
+status_bar_height() {
+  drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { split($5, r, " "); h = r[4] - r[2]; exit }
+                                      END { print h + 0 }'
+}

@@ -125,7 +125,8 @@ space_repeat_and_mixed() {
 }
 scenario "space held 2 s is one record; mouse and space mixed stay press-release pairs; Backspace while held does nothing" space_repeat_and_mixed
 
-# Backspace and Ctrl+Z take back the last click, on disk and on the strip;
+# Backspace takes back the last click, on disk and on the strip, and Ctrl+Z
+# undoes the last change;
 # the next click lands in its place, and "Génerer !" reads what remains.
 take_back_last_click() {
   new_app_dir keys-take-back
@@ -171,12 +172,18 @@ take_back_last_click() {
   wait_until 3 strip_shows "$after_three" after-third-again ||
     fail "strip pixels apart from the next segment after the third click again: $(pixels_apart "$after_three" "$(strip_picture after-third-again)")"
 
-  # Ctrl+Z does the same, and walks back to the song's start.
+  # Ctrl+Z undoes the last change: a tap undone is taken back, a take-back
+  # undone brings its click back; Backspace walks back to the song's start.
   xdotool key ctrl+z
   wait_until 3 same_bytes "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" || fail "after Ctrl+Z the log is not the first two records"
   xdotool key BackSpace
   wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 1 || fail "Backspace on two records did not leave one"
   xdotool key ctrl+z
+  wait_until 3 same_bytes "$APP_DIR/Zarbel.frm" "$E2E_WORK/two.frm" ||
+    fail "after Ctrl+Z on a take-back the log is not the first two records"
+  xdotool key BackSpace
+  wait_until 3 has_lines "$APP_DIR/Zarbel.frm" 1 || fail "Backspace on two records did not leave one"
+  xdotool key BackSpace
   wait_until 3 emptied "$APP_DIR/Zarbel.frm"
   check_eq "$(stat -c %s "$APP_DIR/Zarbel.frm")" "0" "click log size after three clicks taken back"
   wait_until 3 strip_shows "$start" all-taken-back ||
@@ -203,7 +210,7 @@ take_back_last_click() {
   check_eq "$APP_EXIT" "0" "exit code"
   check_click_log "$APP_DIR/Zarbel.frm" 7
 }
-scenario "Backspace and Ctrl+Z take back the last click on disk and on the strip; the next click takes its place; 'Génerer !' as zarbel-gen" take_back_last_click
+scenario "Backspace takes back the last click and Ctrl+Z undoes the last change, on disk and on the strip; the next click takes its place; 'Génerer !' as zarbel-gen" take_back_last_click
 
 # Under the end check's warning, which has no owner, the main window takes
 # input while the generation runs: the keys must change nothing, as clicks do.

@@ -14,7 +14,7 @@ normal_run() {
   local window_line
   window_line=$(drv find Zarbel "Zarbel 2.0" | cut -f5)
   local g=($(client_geometry "$MAIN"))
-  check_eq "${g[0]}x${g[1]}" "320x305" "client area for a 320x240 video"
+  check_eq "${g[0]}x${g[1]}" "320x$((305 + $(status_bar_height)))" "client area for a 320x240 video"
   check_eq "$(echo "$window_line" | cut -d' ' -f1-2)" "0 0" "main window's top-left corner"
   check_eq "$(pane_position "$PANE")" "0" "position before the user plays"
 
@@ -183,7 +183,7 @@ release_over_pane() {
   write_text_file "$APP_DIR/Zarbel.in" $'&Un &deux\n'
   open_with_video "$(make_avi 240x180 4)" || return
   local g=($(client_geometry "$MAIN"))
-  check_eq "${g[0]}x${g[1]}" "240x245" "client area for a 240x180 video"
+  check_eq "${g[0]}x${g[1]}" "240x$((245 + $(status_bar_height)))" "client area for a 240x180 video"
   strip_geometry
   local video=($(rect_centre "$(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }')"))
 

@@ -133,8 +133,9 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   # The chooser opens in the song folder: the bare name is enough.
   drv open-file "$dialog" "$base.avi"
   wait_main_and_pane || return 1
-  # The strip's 65 pixels and, time-song.sh having turned it on, the sound panel.
-  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 $((305 + SOUND_PANEL_ROOM))" "client area for the converted 320x240 video"
+  # The strip's 65 pixels, the status bar and, time-song.sh having turned it
+  # on, the sound panel.
+  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "320 $((305 + SOUND_PANEL_ROOM + $(status_bar_height)))" "client area for the converted 320x240 video"
   click_at_two_seconds
   wait_until 3 has_lines "$song/Zarbel.frm" 1
   drv close "$MAIN"
@@ -318,7 +319,7 @@ big_video_on_screen() {  # VIDEO_SIZE SCREEN_SIZE
   local shown_w=$((g[0])) shown_h=$((pane[3] - pane[1] - (play[3] - play[1]) - 2))
   local aspect_error=$(( (shown_w * video_h - shown_h * video_w) / video_w ))
   [ "${aspect_error#-}" -le 1 ] || fail "picture ${shown_w}x$shown_h does not keep the aspect of $1"
-  check_eq "$((g[1]))" "$((shown_h + 65))" "client height for a ${shown_w}x$shown_h picture"
+  check_eq "$((g[1]))" "$((shown_h + 65 + $(status_bar_height)))" "client height for a ${shown_w}x$shown_h picture"
   note "window ${window[*]} on $2; picture ${shown_w}x$shown_h"
 
   click_at $(rect_centre "$play_rect")
@@ -365,7 +366,7 @@ top_down_avi() {
   height=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(8192); i=d.find(b"strf"); print(struct.unpack("<i", d[i+16:i+20])[0])' "$video")
   check_eq "$height" "-180" "the file's stored height (negative: top-down)"
   open_with_video "$video" || return
-  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "240 245" "client area for a 240x180 video"
+  check_eq "$(client_geometry "$MAIN" | cut -d' ' -f1-2)" "240 $((245 + $(status_bar_height)))" "client area for a 240x180 video"
   local pane=($(drv children "$MAIN" | awk -F'\t' '$2 == "MCIWndClass" { print $5; exit }'))
   local play_rect
   play_rect=$(child_rect "$PANE" "$PLAYBAR_PLAY")
@@ -388,7 +389,7 @@ tiny_video() {
   open_with_video "$(make_avi 16x16 2)" || return
   local g=($(client_geometry "$MAIN"))
   # A menu bar on more rows would take its height from the client area.
-  check_eq "${g[1]}" "$((16 + 65))" "client height for a 16x16 video (menu bar on one row)"
+  check_eq "${g[1]}" "$((16 + 65 + $(status_bar_height)))" "client height for a 16x16 video (menu bar on one row)"
   local play=($(child_rect "$PANE" "$PLAYBAR_PLAY")) menu=($(child_rect "$PANE" "$PLAYBAR_MENU"))
   [ "${menu[2]}" -le $((g[2] + g[0])) ] && [ "${play[3]}" -le $((g[3] + g[1])) ] ||
     fail "Play and Menu (${play[*]}, ${menu[*]}) are not inside the client area (${g[*]})"

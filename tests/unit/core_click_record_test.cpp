@@ -3,9 +3,6 @@
 // and every record goes to the file's end as it is now.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -13,38 +10,26 @@
 #include "session/click_log.h"
 #include "seam/messages.h"
 #include "tests/unit/click_log_fixture.h"
+#include "tests/unit/full_disk.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
 
-// A full disk, byte for byte: the process's file-size limit, with the signal
-// it raises ignored, so a write past the limit is cut short or refused.
+// A full disk, byte for byte (tests/unit/full_disk.h): a write past the
+// room left is cut short or refused.
 class FullDiskTest : public ClickLogFixture {
 protected:
-    void SetUp() override {
-        ClickLogFixture::SetUp();
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-    }
     void TearDown() override {
         Unlimit();
-        std::signal(SIGXFSZ, previous);
         ClickLogFixture::TearDown();
     }
-    void LimitFileSize(rlim_t bytes) {
-        struct rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    void Unlimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    struct rlimit saved;
-    void (*previous)(int) = nullptr;
+    void LimitFileSize(long long bytes) { ::LimitFileSize(logPath, bytes); }
 };
 
 TEST_F(FullDiskTest, ARefusedRecordLeavesTheLastCompleteOne) {
     const struct {
         const char* name;
-        rlim_t room;        // bytes the file may hold
+        long long room;     // bytes the file may hold
         bool pressWritten;  // what RecordPress reports
     } cases[] = {
         {"no room at all: the press is refused", 5, false}, {"the press cut after its first digit", 6, false},

@@ -6,6 +6,9 @@
 
 #include "session/app_state.h"
 #include "session/config.h"
+#include "session/kept_logs.h"
+#include "session/review_rules.h"
+#include "seam/file_system.h"
 #include "session/startup.h"
 #include "seam/messages.h"
 #include "tests/unit/test_front_end.h"
@@ -266,6 +269,38 @@ TEST_F(StartUpTest, ChooserThatCannotBeShown) {
               "e");
     EXPECT_EQ(frontEnd.messages[1].caption, "Erreur !");
     EXPECT_EQ(frontEnd.messages[1].owner, kNoOwner);
+}
+
+TEST_F(StartUpTest, ThePreviousTakeIsKeptBesideTheNewLog) {
+    WriteFileBytes(folder + "Zarbel.frm", "1 2\r\n3 4\r\n");
+    WriteFileBytes(folder + "Zarbel.in", "&Ka&ra|&o&ke\r\n");
+    int64_t written = 0;
+    ASSERT_TRUE(FileWrittenTime((folder + "Zarbel.frm").c_str(), &written));
+    UsePaths(folder + "Zarbel.frm", folder + "Zarbel.in");
+    ASSERT_EQ(OpenWorkingFiles(), 0);
+    EXPECT_EQ(ReadFileBytes(folder + "Zarbel.frm"), "");
+    EXPECT_EQ(ReadFileBytes(KeptLogName((folder + "Zarbel.frm").c_str(), written)), "1 2\r\n3 4\r\n");
+}
+
+TEST_F(ConfigTest, TheRetakesPreRoll) {
+    const struct {
+        const char* ini;
+        int preroll;
+    } cases[] = {
+        {"", kDefaultPrerollMs},
+        {"[timing]\r\npreroll=1500\r\n", 1500},
+        {"[timing]\r\npreroll=0\r\n", 0},
+        {"[timing]\r\npreroll=-20\r\n", 0},
+        {"[timing]\r\npreroll=abc\r\n", 0},
+        {"[export]\r\npreroll=1500\r\n", kDefaultPrerollMs},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(folder + "Zarbel.ini", c.ini);
+        SetRetakePreroll(12345);
+        ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+        EXPECT_EQ(RetakePreroll(), c.preroll) << c.ini;
+    }
+    SetRetakePreroll(kDefaultPrerollMs);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Text streams: the Windows text-mode rules, byte by byte.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <climits>
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "text/text_stream.h"
+#include "tests/unit/full_disk.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
@@ -209,28 +208,13 @@ TEST(ParseIntTest, DecimalLikeTheCLibraryButSaturated) {
 
 namespace {
 
-// A file that refuses output for a while, as a full disk does: the process's
-// file-size limit, with the signal it raises ignored.
+// A file that refuses output for a while, as a full disk does
+// (tests/unit/full_disk.h).
 class RefusingFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = ResetTestFrontEnd();
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    void TearDown() override {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-    void LimitFileSize(rlim_t bytes) {
-        struct rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    void Unlimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    void SetUp() override { folder = ResetTestFrontEnd(); }
+    void TearDown() override { Unlimit(); }
     std::string folder;
-    struct rlimit saved;
-    void (*previous)(int) = nullptr;
 };
 
 TEST_F(RefusingFileTest, OutputAfterARefusalIsStillWritten) {
@@ -238,7 +222,7 @@ TEST_F(RefusingFileTest, OutputAfterARefusalIsStillWritten) {
     TextStream* s = OpenTextStream(path.c_str(), "w+");
     ASSERT_TRUE(WriteText(s, "1 2\n"));
     ASSERT_TRUE(FlushStream(s));
-    LimitFileSize(5);
+    LimitFileSize(path, 5);
     WriteText(s, "3 4\n");
     EXPECT_FALSE(FlushStream(s)) << "the refusal is reported";
     Unlimit();
@@ -254,7 +238,7 @@ TEST_F(RefusingFileTest, OutputAfterARefusalIsStillWritten) {
 TEST_F(RefusingFileTest, RewindClearsTheErrorIndicator) {
     std::string path = folder + "log.frm";
     TextStream* s = OpenTextStream(path.c_str(), "w+");
-    LimitFileSize(4);
+    LimitFileSize(path, 4);
     WriteText(s, "120 135\n");
     EXPECT_FALSE(FlushStream(s));
     Unlimit();

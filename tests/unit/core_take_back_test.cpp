@@ -12,6 +12,7 @@
 #include "session/held_press.h"
 #include "session/lyrics.h"
 #include "session/take_back.h"
+#include "tests/unit/click_log_fixture.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
@@ -39,22 +40,9 @@ protected:
 
     void Open(const std::string& lyrics) {
         ResetAppState();
-        WriteFileBytes(folder + "lyrics.txt", lyrics);
-        std::strcpy(app.lyricsPath, (folder + "lyrics.txt").c_str());
-        app.lyrics = OpenLyricsFile(app.lyricsPath);
-        ASSERT_NE(app.lyrics, nullptr);
-        std::strcpy(app.clickLogPath, logPath.c_str());
-        ASSERT_TRUE(ResetClickLog());
-        NextSegment();
+        OpenSong(folder, lyrics, logPath);
     }
-    // What the press and release handlers do, without the drawing.
-    void Click(int32_t press, int32_t release) {
-        ASSERT_TRUE(TakePress(PressInput::kKey, false));
-        ASSERT_TRUE(RecordPress(press));
-        ASSERT_TRUE(TakeRelease(PressInput::kKey, false));
-        ASSERT_TRUE(RecordRelease(release));
-        AdvanceCursor();
-    }
+    void Click(int32_t press, int32_t release) { TapClick(press, release); }
     Where Now() { return {app.segment, app.cursor, ReadFileBytes(logPath)}; }
     bool TakeBack() { return TakeBackLastClick(false, false); }
 

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
 
 #include "session/app_state.h"
@@ -20,6 +18,7 @@
 #include "files/replacement_file.h"
 #include "session/working_files.h"
 #include "session/generator.h"
+#include "tests/unit/full_disk.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
@@ -365,16 +364,11 @@ TEST_F(GenerateSafelyTest, AWriteThatFailsKeepsThePreviousFile) {
     WriteFileBytes(dir + "out.sub", "the previous subtitle file\r\n");
     SetPaths("in.txt", "clicks.frm", "out.sub");
     OpenInputs();
-    // Files may grow to 100 bytes only: the new one (285 bytes) cannot be
-    // written whole, as on a disk that fills up.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = {100, saved.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The new file may grow to 100 bytes only: the new one (285 bytes) cannot
+    // be written whole, as on a disk that fills up.
+    LimitFileSize(dir + "out.sub.tmp", 100);
     bool written = GenerateSubtitles(owner);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    Unlimit();
 
     EXPECT_FALSE(written);
     ASSERT_EQ(frontEnd.messages.size(), 1u);
