@@ -39,6 +39,8 @@ AviStatus FromLayout(RiffSource* source, AviHeader* header) {
     if (layout.firstVideo < 0) return AviStatus::kNoVideo;
     const AviStream& video = layout.streams[static_cast<size_t>(layout.firstVideo)];
     header->hasVideo = true;
+    for (const AviStream& stream : layout.streams)
+        if (stream.hasHeader && std::memcmp(stream.type, "auds", 4) == 0) header->hasSound = true;
     header->scale = video.scale;
     header->rate = video.rate;
     if (video.formatSize >= kStrfHeight + 4) {

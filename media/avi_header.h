@@ -9,6 +9,7 @@ struct AviHeader {
     bool isAvi;                     // a RIFF "AVI " form
     uint32_t microsecondsPerFrame;  // from the main header; 0 when it has none
     bool hasVideo;                  // a video stream ("vids") was found
+    bool hasSound;                  // and a sound stream ("auds") beside it
     // The first video stream: rate/scale frames per second, and its picture
     // size (a picture stored top-down, with a negative height, has the same).
     uint32_t rate;

@@ -16,6 +16,9 @@ constexpr const char* kTextPlaying = "Lecture";
 constexpr const char* kTextPaused = "Pause";
 constexpr const char* kTextStopped = "Arrêt";
 constexpr const char* kTextTapWhileStopped = "Clic noté, vidéo arrêtée";
+// The video has sound, but the system has no device to play it on (as under
+// a display without audio): a user would otherwise time a silent song.
+constexpr const char* kTextNoSoundDevice = "Son muet : ce système ne joue aucun son";
 constexpr const char* kTextWrittenTo = "Écrit : ";
 constexpr const char* kTextReviewing = "Relecture";
 constexpr const char* kTextRetaking = "Reprise";

@@ -143,6 +143,7 @@ int OpenVideo(HWND mainWindow) {
     SendMessageA(Pane(), MCIWNDM_GET_SOURCE, 0, reinterpret_cast<LPARAM>(&r));
     ShowWindowAround(mainWindow, SourceSize(r.right - r.left, r.bottom - r.top));
     StartSoundPeaks(videoPath);
+    if (header.hasSound && waveOutGetNumDevs() == 0) ShowStatusNote(kTextNoSoundDevice);
 
     // Under Wine the playbar needs help to do what the user asks of it.
     if (RunningUnderWine()) FixPlaybar(Pane(), videoPath);

@@ -829,3 +829,14 @@ status_bar_height() {
   drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { split($5, r, " "); h = r[4] - r[2]; exit }
                                       END { print h + 0 }'
 }
+
+# The status bar of the main window, and the text of one of its parts (0 the
+# syllable to tap, 1 time and frame, 2 the state, 3 the last thing done) in
+# the status bar that STATUS names.
+status_bar() {
+  drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { print $1; exit }'
+}
+
+status_part() {  # PART
+  drv_utf8 status-text "$STATUS" "$1"
+}

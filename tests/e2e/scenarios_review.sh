@@ -9,15 +9,6 @@ review_lyrics() {
   printf '&un &deux &trois\n&quatre &cinq|&six\n&sept &huit\n'
 }
 
-# The status bar of the main window.
-status_bar() {
-  drv children "$MAIN" | awk -F'\t' '$2 == "msctls_statusbar32" { print $1; exit }'
-}
-
-status_part() {  # PART
-  drv_utf8 status-text "$STATUS" "$1"
-}
-
 status_starts() {  # PART TEXT
   [[ "$(status_part "$1")" == "$2"* ]]
 }

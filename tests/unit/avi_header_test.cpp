@@ -43,23 +43,26 @@ TEST(AviHeader, FilesMadeByFfmpeg) {
         const char* rate;
         const char* codec;  // msvideo1 stores bottom-up, raw RGB top-down
         uint32_t wantRate, wantScale;
+        bool sound;  // a PCM sound stream after the video's
     } cases[] = {
-        {"25", "25", "-c:v msvideo1 -pix_fmt rgb555le", 25, 1},
-        {"29.97", "30000/1001", "-c:v msvideo1 -pix_fmt rgb555le", 30000, 1001},
-        {"60", "60", "-c:v cinepak", 60, 1},
-        {"top-down", "25", "-c:v rawvideo -pix_fmt bgr24", 25, 1},
+        {"25", "25", "-c:v msvideo1 -pix_fmt rgb555le", 25, 1, false},
+        {"29.97", "30000/1001", "-c:v msvideo1 -pix_fmt rgb555le", 30000, 1001, true},
+        {"60", "60", "-c:v cinepak", 60, 1, false},
+        {"top-down", "25", "-c:v rawvideo -pix_fmt bgr24", 25, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir + c.name + ".avi";
         CommandResult made = RunCommand(dir, std::string("ffmpeg -nostdin -loglevel error -y -f lavfi -i "
                                                          "testsrc=size=96x64:rate=") +
-                                                 c.rate + " -t 0.5 " + c.codec + " " + Quote(path));
+                                                 c.rate + (c.sound ? " -f lavfi -i sine -c:a pcm_s16le" : "") +
+                                                 " -t 0.5 " + c.codec + " " + Quote(path));
         ASSERT_EQ(made.code, 0) << made.err;
         AviHeader h;
         ASSERT_EQ(ReadAviHeader(path.c_str(), &h), AviStatus::kRead);
         EXPECT_TRUE(h.isAvi);
         EXPECT_TRUE(h.hasVideo);
+        EXPECT_EQ(h.hasSound, c.sound);
         EXPECT_EQ(h.rate, c.wantRate);
         EXPECT_EQ(h.scale, c.wantScale);
         EXPECT_EQ(h.width, 96u);
