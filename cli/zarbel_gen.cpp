@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_front_end.h"
 #include "cli/console.h"
@@ -16,6 +18,7 @@
 #include "timing/offsets.h"
 #include "timing/time_base.h"
 #include "session/generator.h"
+#include "session/video_probe.h"
 
 namespace {
 
@@ -25,9 +28,10 @@ constexpr int kExitUsage = 2;       // wrong arguments, an input that cannot be 
 constexpr int kRun = -1;            // ParseArguments: go on
 
 constexpr const char* kUsage =
-    "usage: zarbel-gen [--format frames|ass|srt|lrc] [--fps RATE | --video FILE.avi]\n"
+    "usage: zarbel-gen [--format frames|ass|srt|lrc|vtt|ultrastar] [--fps RATE | --video FILE]\n"
     "                  [--press-offset-ms MS] [--release-offset-ms MS]\n"
-    "                  [--offset N] LYRICS CLICKLOG OUTPUT";
+    "                  [--offset N] [--layout singer|single] [--SETTING VALUE ...]\n"
+    "                  LYRICS CLICKLOG OUTPUT";
 
 void PrintHelp() {
     std::string help = std::string(kUsage) + "\n" +
@@ -36,12 +40,15 @@ void PrintHelp() {
                        "\n"
                        "  --format F    frames: the frame-numbered file; ass: Advanced SubStation\n"
                        "                with karaoke (\\kf per syllable); srt: SubRip; lrc: enhanced\n"
-                       "                LRC with a time before every syllable.  By default taken from\n"
-                       "                OUTPUT's extension (.ass, .srt, .lrc, any case); any other\n"
-                       "                name is the frame-numbered file.\n"
+                       "                LRC with a time before every syllable; vtt: WebVTT with karaoke\n"
+                       "                time stamps; ultrastar: UltraStar txt, one beat per frame.\n"
+                       "                By default taken from OUTPUT's extension (.ass, .srt, .lrc,\n"
+                       "                .vtt, .ultrastar.txt, any case); any other name is the\n"
+                       "                frame-numbered file.\n"
                        "  --fps RATE    the video's frame rate: 25, 29.97 or 30000/1001.\n"
-                       "  --video FILE  read the frame rate and the picture size from an AVI file.\n"
-                       "                ass, srt and lrc need one of --fps and --video.\n"
+                       "  --video FILE  read the frame rate and the picture size from the video: an\n"
+                       "                AVI by its header, any other video ffmpeg reads by ffprobe.\n"
+                       "                Every format but frames needs one of --fps and --video.\n"
                        "  --offset N    add N frames (negative: earlier) to every press and release\n"
                        "                of the click log, in every format.  Default 0.\n"
                        "  --press-offset-ms MS, --release-offset-ms MS\n"
@@ -52,6 +59,24 @@ void PrintHelp() {
                        "                Default 0.  Offsets are whole numbers from -86400000 to\n"
                        "                86400000; a click they move below frame 0 is at frame 0,\n"
                        "                in every format, the frame-numbered file too.\n"
+                       "\n"
+                       "The layout of ass, vtt and ultrastar (also Zarbel.ini's [export] keys):\n"
+                       "  --layout L          singer (default): two rows in turn, each line shown\n"
+                       "                      before it is sung, a count-in after a pause and a cue\n"
+                       "                      through an instrumental; single: one line at a time,\n"
+                       "                      the ASS of earlier versions.\n"
+                       "  --lead S            seconds a line shows before its first syllable (2)\n"
+                       "  --hold S            seconds it stays after its last one (1)\n"
+                       "  --countin-gap S     a pause this long gets a count-in (5)\n"
+                       "  --countin S         that runs this long (3)\n"
+                       "  --instrumental-gap S  a pause this long shows the instrumental cue (10)\n"
+                       "  --fade-in S, --fade-out S  (0.2, 0.3)\n"
+                       "  --font NAME, --size PIXELS, --outline PIXELS, --outline-colour #RRGGBB\n"
+                       "  --sung #RRGGBB, --unsung #RRGGBB       singer 1 (#FF0000, #FFFFFF)\n"
+                       "  --sung2, --unsung2, --sung-both, --unsung-both  singer 2 and both\n"
+                       "                      (a lyrics line starting \"@2 \" or \"@12 \")\n"
+                       "  --translation FILE  one line per lyrics line, shown under it\n"
+                       "  --title T, --artist A  the song's names (LRC, UltraStar)\n"
                        "\n"
                        "Each message of the generator is one line \"caption: text\" on standard error.\n"
                        "Exit status: 0 when OUTPUT was written (warnings or not), 1 when OUTPUT\n"
@@ -70,7 +95,22 @@ struct Options {
     const char* offset = nullptr;
     const char* pressOffsetMs = nullptr;
     const char* releaseOffsetMs = nullptr;
+    // The export settings given, by name, in order.
+    std::vector<std::pair<std::string, const char*>> settings;
 };
+
+// "--NAME" or "--NAME=VALUE" for an export setting: its name, and where the
+// value starts in arg (nullptr when it is the next argument).
+bool IsSettingOption(const char* arg, std::string* name, const char** value) {
+    if (std::strncmp(arg, "--", 2) != 0) return false;
+    const char* equals = std::strchr(arg, '=');
+    *name = equals != nullptr ? std::string(arg + 2, equals) : std::string(arg + 2);
+    *value = equals != nullptr ? equals + 1 : nullptr;
+    for (size_t i = 0; ExportSettingName(i) != nullptr; ++i) {
+        if (*name == ExportSettingName(i)) return true;
+    }
+    return false;
+}
 
 // what: UTF-8, its names from ShownName.
 int UsageError(const std::string& what) {
@@ -125,6 +165,13 @@ int ParseArguments(int argc, char** argv, Options* options) {
             known = true;
             break;
         }
+        std::string setting;
+        const char* value = nullptr;
+        if (!known && IsSettingOption(arg, &setting, &value)) {
+            if (value == nullptr && i + 1 >= argc) return UsageError("--" + setting + " needs a value");
+            options->settings.push_back({setting, value != nullptr ? value : argv[++i]});
+            known = true;
+        }
         if (!known) return UsageError(std::string("unknown option ") + ShownName(arg));
     }
     if (fileCount != 3) {
@@ -137,13 +184,53 @@ int ParseArguments(int argc, char** argv, Options* options) {
     return kRun;
 }
 
+// Runs ffprobe on a video that is not an AVI; false, and why set, when it
+// cannot say the video's rate.
+bool ProbeVideo(const char* path, VideoTiming* video, std::string* why) {
+#ifdef _WIN32
+    // cmd.exe's quoting: a name holds no double quote on Windows.
+    std::string command = "ffprobe " + ProbeCommandArguments() + " \"" + path + "\" 2>NUL";
+    std::FILE* pipe = _popen(command.c_str(), "r");
+#else
+    // "file:" keeps a name that starts with '-' a name.
+    std::string quoted = "'file:";
+    for (const char* p = path; *p != '\0'; ++p) quoted += *p == '\'' ? std::string("'\\''") : std::string(1, *p);
+    quoted += "'";
+    std::string command = "ffprobe " + ProbeCommandArguments() + " " + quoted + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+#endif
+    if (pipe == nullptr) {
+        *why = "ffprobe cannot be started";
+        return false;
+    }
+    std::string output;
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+#ifdef _WIN32
+    int status = _pclose(pipe);
+#else
+    int status = pclose(pipe);
+#endif
+    if (status != 0 && output.empty()) {
+        // The shell's 127: no such command.
+        // cmd.exe says nothing that tells a missing ffprobe from a failing one.
+        *why = (status == 127 || status == 127 * 256)
+                   ? "ffprobe, which reads other videos, is not installed"
+                   : "ffprobe cannot read it either (or is not on the PATH)";
+        return false;
+    }
+    if (!ParseProbeOutput(output, video, why)) return false;
+    return true;
+}
+
 // The format, the video's timing and the offset into AppState; the exit code
 // 2 after a message naming what is wrong, or kRun.
 int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     *format = FormatOfPath(options.files[2]);
     if (options.format != nullptr && !ParseFormatName(options.format, format))
         return UsageError(std::string("unknown format '") + ShownName(options.format) +
-                          "' (frames, ass, srt or lrc)");
+                          "' (frames, ass, srt, lrc, vtt or ultrastar)");
     if (options.fps != nullptr && !ParseFrameRate(options.fps, &app.video))
         return UsageError(std::string("bad frame rate '") + ShownName(options.fps) +
                           "' (like 25, 29.97 or 30000/1001)");
@@ -154,14 +241,23 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
                               "' is not a regular file");
         AviHeader header;
         AviStatus status = ReadAviHeader(options.video, &header);
+        std::string why;
         if (status == AviStatus::kRead) {
             app.video = {header.rate, header.scale, header.width, header.height};
+            if (!IsUsableRate(app.video)) why = "gives a frame rate out of range";
+        } else if (status == AviStatus::kNotAvi) {
+            // Any other video: ffprobe knows its exact rate and size.
+            if (!ProbeVideo(options.video, &app.video, &why))
+                why = "is not an AVI file, and " + why;
+        } else {
+            why = AviStatusText(status);
         }
-        if (status != AviStatus::kRead || !IsUsableRate(app.video)) {
-            const char* why =
-                status == AviStatus::kRead ? "gives a frame rate out of range" : AviStatusText(status);
-            return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
-        }
+        if (!why.empty()) return UsageError(std::string("the video '") + ShownName(options.video) + "' " + why);
+    }
+    for (const auto& setting : options.settings) {
+        std::string why;
+        if (!SetExportSetting(&app.exportSettings, setting.first.c_str(), setting.second, &why))
+            return UsageError("bad --" + setting.first + " '" + ShownName(setting.second) + "' (" + why + ")");
     }
     // The one parser of offsets, Zarbel.ini's too.
     const struct {
@@ -181,7 +277,7 @@ int ApplyTimingOptions(const Options& options, SubtitleFormat* format) {
     if ((app.pressOffsetMs != 0 || app.releaseOffsetMs != 0) && !IsUsableRate(app.video))
         return UsageError("offsets in milliseconds need the video's frame rate: give --fps or --video");
     if (*format != SubtitleFormat::kFrames && !IsUsableRate(app.video))
-        return UsageError("ass, srt and lrc need the video's frame rate: give --fps or --video");
+        return UsageError("ass, srt, lrc, vtt and ultrastar need the video's frame rate: give --fps or --video");
     return kRun;
 }
 

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formats/export_writers.h"
 
@@ -12,7 +13,8 @@ namespace {
 // libass's and VSFilter's canvas when a script names none.
 constexpr uint32_t kDefaultPlayResY = 288;
 
-// H:MM:SS.cc
+}  // namespace
+
 std::string AssTime(int64_t centiseconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d.%02d", centiseconds / 360000,
@@ -20,6 +22,8 @@ std::string AssTime(int64_t centiseconds) {
                   static_cast<int>(centiseconds % 100));
     return text;
 }
+
+namespace {
 
 // A karaoke tag and the text it times.
 void AppendTag(std::string* out, const char* tag, int64_t centiseconds) {
@@ -66,21 +70,28 @@ void WriteAssHeader(TextStream* out, const VideoTiming& video) {
     WriteText(out, header.c_str());
 }
 
-void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
-    std::string text = "Dialogue: 0," + AssTime(line.start) + "," + AssTime(line.end) + ",Karaoke,,0,0,0,,";
+void AppendAssEscaped(std::string* out, const std::string& shown) {
+    for (char c : shown) {
+        if (c == '{' || c == '}') out->push_back('\\');
+        out->push_back(c);
+        if (c == '\\') *out += "\xE2\x81\xA0";
+    }
+}
+
+std::string AssKaraokeText(const std::vector<AssPiece>& pieces, int64_t from, int64_t lineEnd) {
+    std::string text;
     // Text outside syllables and row breaks wait for the next {\k}, which
     // starts at the time reached so far.
-    int64_t time = line.start;
+    int64_t time = from;
     std::string pending;
     bool timed = false;
-    for (size_t i = 0; i < line.pieceCount; ++i) {
-        const KaraokePiece& piece = line.pieces[i];
+    for (const AssPiece& piece : pieces) {
         switch (piece.kind) {
         case KaraokePiece::kRowBreak:
             pending += "\\N";
             break;
         case KaraokePiece::kText:
-            AppendMarkupFreeText(&pending, line, piece.text, piece.length, false);
+            pending += piece.text;
             break;
         case KaraokePiece::kSyllable: {
             int64_t start = piece.start > time ? piece.start : time;
@@ -91,7 +102,7 @@ void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
             }
             int64_t end = piece.end > start ? piece.end : start;
             AppendTag(&text, "kf", end - start);
-            AppendMarkupFreeText(&text, line, piece.text, piece.length, false);
+            text += piece.text;
             time = end;
             timed = true;
             break;
@@ -101,9 +112,22 @@ void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
     // Text after the last syllable has a {\k} of its own, or it would be
     // filled with that syllable; a line without syllables has no tag at all.
     if (!pending.empty()) {
-        if (timed) AppendTag(&text, "k", line.end > time ? line.end - time : 0);
+        if (timed) AppendTag(&text, "k", lineEnd > time ? lineEnd - time : 0);
         text += pending;
     }
+    return text;
+}
+
+void WriteAssEvent(TextStream* out, const KaraokeLine& line) {
+    std::string text = "Dialogue: 0," + AssTime(line.start) + "," + AssTime(line.end) + ",Karaoke,,0,0,0,,";
+    std::vector<AssPiece> pieces;
+    for (size_t i = 0; i < line.pieceCount; ++i) {
+        const KaraokePiece& piece = line.pieces[i];
+        AssPiece ass{piece.kind, std::string(), piece.start, piece.end};
+        if (piece.text != nullptr) AppendMarkupFreeText(&ass.text, line, piece.text, piece.length, false);
+        pieces.push_back(ass);
+    }
+    text += AssKaraokeText(pieces, line.start, line.end);
     text += "\n";
     WriteText(out, text.c_str());
 }

@@ -8,6 +8,8 @@
 
 #include "text/unicode_text.h"
 #include "formats/export_writers.h"
+#include "formats/karaoke_layout.h"
+#include "formats/translation.h"
 #include "formats/mismatch_message.h"
 #include "seam/messages.h"
 #include "seam/path_names.h"
@@ -24,7 +26,13 @@ const FormatName kFormats[] = {
     {"ass", SubtitleFormat::kAss},
     {"srt", SubtitleFormat::kSrt},
     {"lrc", SubtitleFormat::kLrc},
+    {"vtt", SubtitleFormat::kWebVtt},
+    {"ultrastar", SubtitleFormat::kUltraStar},
 };
+
+// UltraStar's files are ".txt", which the frame file has always been
+// written to: only this longer ending asks for UltraStar.
+constexpr const char* kUltraStarEnding = ".ultrastar.txt";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -41,6 +49,8 @@ int64_t UnitsOf(SubtitleFormat format) {
         return kSrtUnits;
     case SubtitleFormat::kLrc:
         return kLrcUnits;
+    case SubtitleFormat::kWebVtt:
+        return kVttUnits;
     default:
         return kAssUnits;
     }
@@ -59,10 +69,14 @@ SubtitleFormat FormatOfPathIn(const char* path, PathStyle style) {
     if (style == PathStyle::kWindows) {
         while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
     }
+    size_t ending = std::strlen(kUltraStarEnding);
+    if (last.size() > ending && SameIgnoringCase(last.c_str() + last.size() - ending, kUltraStarEnding))
+        return SubtitleFormat::kUltraStar;
     size_t dot = last.rfind('.');
     if (dot == std::string::npos || dot == 0) return SubtitleFormat::kFrames;
     for (const FormatName& f : kFormats) {
-        if (f.format != SubtitleFormat::kFrames && SameIgnoringCase(last.c_str() + dot + 1, f.name))
+        if (f.format != SubtitleFormat::kFrames && f.format != SubtitleFormat::kUltraStar &&
+            SameIgnoringCase(last.c_str() + dot + 1, f.name))
             return f.format;
     }
     return SubtitleFormat::kFrames;
@@ -79,8 +93,16 @@ bool ParseFormatName(const char* name, SubtitleFormat* format) {
     return false;
 }
 
+std::string SongNameOf(const char* lyricsPath) {
+    std::string name = lyricsPath != nullptr ? LastPart(lyricsPath, kPlatformPathStyle) : "";
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return Cp1252ToUtf8(name.c_str());
+}
+
 void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& video, TextStream* lyrics,
-                 TextStream* clicks, ClickOffsets offset, OwnerWindow owner) {
+                 TextStream* clicks, ClickOffsets offset, OwnerWindow owner, const ExportSettings& settings,
+                 const char* songName) {
     const TimeBase base = MakeTimeBase(video, UnitsOf(format));
     // Both the line's span and its syllables' from one reading: the event
     // of a line is written as soon as the line is read.
@@ -92,10 +114,24 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     reader.timeLastLine = true;
     LineSpans spans;
     KaraokeLine line;
-    if (format == SubtitleFormat::kAss) WriteAssHeader(out, video);
+    // The layout needs the lines around each line: those formats keep the
+    // song's lines and write them at the end.
+    const bool laidOut = format == SubtitleFormat::kWebVtt || format == SubtitleFormat::kUltraStar ||
+                         (format == SubtitleFormat::kAss && settings.layout == ExportLayout::kSinger);
+    TranslationReader translation = {nullptr};
+    if (laidOut && !OpenTranslation(settings.translationPath, &translation))
+        ShowMessage(owner, kTextTranslationUnreadable, kCaptionWarning);
+    std::vector<SongLine> song;
+    if (format == SubtitleFormat::kAss && !laidOut) WriteAssHeader(out, video);
+    if (format == SubtitleFormat::kLrc) WriteLrcHeader(out, settings);
     long cues = 0;
     LrcState lrc = {false, 0};
-    auto write = [&](const KaraokeLine& shown) {
+    auto write = [&](const KaraokeLine& shown, const LineSpans& from, const std::string& translated) {
+        if (laidOut) {
+            song.push_back(MakeSongLine(shown, from));
+            song.back().translation = translated;
+            return;
+        }
         switch (format) {
         case SubtitleFormat::kAss:
             WriteAssEvent(out, shown);
@@ -106,7 +142,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
         case SubtitleFormat::kLrc:
             WriteLrcLine(out, shown, &lrc);
             break;
-        case SubtitleFormat::kFrames:
+        default:
             break;
         }
     };
@@ -115,6 +151,7 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
     // the pause before it.  Choice: after the last event they stay this long.
     const int64_t untimedTail = 5 * UnitsOf(format);
     std::vector<std::unique_ptr<LineSpans>> waiting;
+    std::vector<std::string> waitingTranslations;
     int64_t shownUntil = 0;
     long leftOut = 0;
     auto placeWaiting = [&](int64_t until) {
@@ -129,17 +166,23 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
                 int64_t start = shownUntil + i * share;
                 MakeLineAt(untimed, untimed.codes, base, start, i + 1 == count ? until : start + share,
                            &line);
-                write(line);
+                write(line, untimed, waitingTranslations[static_cast<size_t>(i)]);
             }
         }
         waiting.clear();
+        waitingTranslations.clear();
     };
     while (NextLineSpansTold(&reader, &spans, owner)) {
+        // One translation line for each lyrics line, shown or not.
+        std::string translated = laidOut ? NextTranslation(&translation) : std::string();
         // A line without a syllable has no time of its own (the line pass
         // gives it the previous line's end); a blank one shows nothing and
         // loses nothing.
         if (spans.syllableCount == 0) {
-            if (HasVisibleText(spans)) waiting.push_back(std::make_unique<LineSpans>(spans));
+            if (HasVisibleText(spans)) {
+                waiting.push_back(std::make_unique<LineSpans>(spans));
+                waitingTranslations.push_back(translated);
+            }
             continue;
         }
         if (!MakeKaraokeLine(spans, spans.codes, base, &line)) {
@@ -152,11 +195,19 @@ void WriteExport(TextStream* out, SubtitleFormat format, const VideoTiming& vide
             placeWaiting(until);
             MakeKaraokeLine(spans, spans.codes, base, &line);
         }
-        write(line);
+        write(line, spans, translated);
         if (line.end > shownUntil) shownUntil = line.end;
     }
     placeWaiting(shownUntil + untimedTail);
     if (format == SubtitleFormat::kLrc) FinishLrc(out, &lrc);
+    CloseTranslation(&translation);
+    if (laidOut) {
+        const LayoutPlan plan = PlanLayout(song, settings, base.unitsPerSecond);
+        if (format == SubtitleFormat::kAss) WriteAssSong(out, video, song, plan, settings);
+        if (format == SubtitleFormat::kWebVtt) WriteWebVtt(out, song, plan, settings);
+        if (format == SubtitleFormat::kUltraStar)
+            WriteUltraStar(out, video, song, settings, songName[0] != '\0' ? songName : "Zarbel");
+    }
     if (leftOut > 0)
         ShowMessage(owner, (std::string(kTextLinesLeftOut) + std::to_string(leftOut)).c_str(),
                     kCaptionWarning);

@@ -2,9 +2,32 @@
 #include "formats/karaoke_line.h"
 
 #include <algorithm>
+#include <string>
 
 #include "text/unicode_text.h"
 #include "text/lyrics_syntax.h"
+
+namespace {
+
+struct Prefix {
+    const char* text;
+    Singer singer;
+};
+const Prefix kPrefixes[] = {{"@12 ", Singer::kBoth}, {"@1 ", Singer::kFirst}, {"@2 ", Singer::kSecond}};
+
+}  // namespace
+
+size_t SingerPrefixLength(const char* text, size_t length, Singer* singer) {
+    for (const Prefix& p : kPrefixes) {
+        size_t n = std::char_traits<char>::length(p.text);
+        if (length >= n && std::char_traits<char>::compare(text, p.text, n) == 0) {
+            *singer = p.singer;
+            return n;
+        }
+    }
+    *singer = Singer::kFirst;
+    return 0;
+}
 
 bool MakeKaraokeLine(const LineSpans& spans, const uint32_t* codes, const TimeBase& base, KaraokeLine* line) {
     int64_t start = FrameTime(base, spans.start);
@@ -47,7 +70,9 @@ void MakeLineAt(const LineSpans& spans, const uint32_t* codes, const TimeBase& b
     if (shown > 0 && text[shown - 1] == '\n') --shown;  // the line break is no row
     size_t syllable = 0;
     KaraokePiece* piece = nullptr;  // the piece that the next plain byte goes to
-    for (size_t i = 0; i < shown; ++i) {
+    // The singer's prefix is no text of the line in any export.
+    size_t from = SingerPrefixLength(text, shown, &line->singer);
+    for (size_t i = from; i < shown; ++i) {
         char c = text[i];
         if (c == kBar) {
             line->pieces[line->pieceCount++] = {KaraokePiece::kRowBreak, nullptr, 0, 0, 0};

@@ -20,6 +20,14 @@ struct KaraokePiece {
     int64_t end;
 };
 
+// The singers a line can be given (its colours).
+enum class Singer { kFirst, kSecond, kBoth };
+
+// The line prefix that names its singer: "@1 ", "@2 " or "@12 " (both) at
+// the very start of a lyrics line.  The frame file shows it as the text it
+// is; the exports take it off.  Its length in bytes, 0 when the line has none.
+size_t SingerPrefixLength(const char* text, size_t length, Singer* singer);
+
 struct KaraokeLine {
     int64_t start;
     int64_t end;
@@ -27,6 +35,7 @@ struct KaraokeLine {
     // characters, one for each byte of text; nullptr when the bytes are all.
     const char* text;
     const uint32_t* codes;
+    Singer singer;  // its prefix taken off the pieces
     size_t pieceCount;
     // A line piece of at most 1023 bytes has fewer pieces than bytes, plus
     // one row break for each '|'.

@@ -9,6 +9,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libgtest-dev valgrind python3
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick ffmpeg procps locales
+  chromium  # the WebVTT export shown in a real browser
 )
 # The Western locale the scripts run Wine under, and the Cyrillic and
 # Japanese ones the end-to-end suite tries the program under.

@@ -405,6 +405,10 @@ if [ "$CONVERT_ONLY" = 1 ]; then
   exit 0
 fi
 
+# The original video, whose own rate, size and pictures the exports and the
+# rendering use: one line, its full path.
+printf '%s\n' "$VIDEO" >"$FOLDER/source.txt"
+
 # --- the program under Wine -------------------------------------------------------
 
 # shellcheck source=scripts/wine-session.sh
@@ -459,4 +463,12 @@ if [ -f "$subtitles" ]; then
 else
   echo "Subtitle file: $subtitles (not written yet: Fichier > \"Génerer !\" writes it)"
 fi
+# How to make the video to share from the original.
+q() { printf '%q' "$1"; }
+case ${subtitles,,} in
+  *.ass|*.srt|*.vtt) echo "To render:     $(q "$ROOT/scripts/render-karaoke.sh") $(q "$VIDEO") $(q "$subtitles")" ;;
+  *)
+    echo "To render:     $(q "$ROOT/build/native/zarbel-gen") --video $(q "$VIDEO") $(q "$(ini_file input Zarbel.in)") $(q "$(ini_file frames Zarbel.frm)") $(q "$FOLDER/$BASE.ass")"
+    echo "               $(q "$ROOT/scripts/render-karaoke.sh") $(q "$VIDEO") $(q "$FOLDER/$BASE.ass")" ;;
+esac
 exit "$status"

@@ -81,6 +81,14 @@ constexpr const char* kTextOffsetRefused =
     "Un décalage est un nombre entier de millisecondes, de -86400000 à 86400000.";
 constexpr const char* kTextNoFrameRate =
     "La cadence de la vidéo est inconnue : impossible d'écrire ce format de sortie.";
+// The exports' translation file (one line per lyrics line) cannot be read:
+// the export goes on without it.
+constexpr const char* kTextTranslationUnreadable =
+    "Le fichier de traduction ne peut pas être lu : les sous-titres sont écrits sans traduction.";
+// A setting of Zarbel.ini's [export] section that cannot be taken; its
+// name and value follow, and the default is kept.
+constexpr const char* kTextIniExportSettingRefused =
+    "Zarbel.ini : ce réglage de [export] est refusé, sa valeur par défaut est gardée : ";
 // Followed by their count: lines of the lyrics that a timed export has no
 // time for, neither their own nor a pause between their neighbours.
 constexpr const char* kTextLinesLeftOut =

@@ -7,12 +7,23 @@
 
 #include "seam/front_end.h"
 
-AppState app;
+namespace {
+
+AppState StartState() {
+    AppState state;
+    std::memset(&state, 0, sizeof state);
+    state.exportSettings = DefaultExportSettings();
+    return state;
+}
+
+}  // namespace
+
+AppState app = StartState();
 
 void ResetAppState() {
     CloseTextStream(app.lyrics);
     CloseTextStream(app.clickLog);
-    std::memset(&app, 0, sizeof app);
+    app = StartState();
 }
 
 [[noreturn]] void EndProgram(int code) {

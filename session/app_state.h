@@ -6,6 +6,7 @@
 
 #include "seam/limits.h"
 #include "text/text_stream.h"
+#include "formats/export_settings.h"
 #include "timing/video_timing.h"
 
 // Which input holds the press that the strip shows in red (held_press.cpp).
@@ -57,6 +58,9 @@ struct AppState {
     // frames added to every press and release that the generator reads.
     VideoTiming video;
     int32_t lagOffset;
+    // How the timed exports lay out the song, from Zarbel.ini's [export]
+    // section or zarbel-gen's options.
+    ExportSettings exportSettings;
     // The user's own reaction lags taken out, in milliseconds added to every
     // press and every release (negative: earlier), on top of lagOffset.
     int32_t pressOffsetMs;

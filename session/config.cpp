@@ -68,6 +68,23 @@ int32_t ReadOffset(const char* section, const char* key, const char* iniPath) {
     return 0;
 }
 
+// The layout and look of the timed exports, each key as zarbel-gen's option
+// of the same name; a value that cannot be taken is told and left out.
+void ReadExportSettings(const char* iniPath) {
+    app.exportSettings = DefaultExportSettings();
+    for (size_t i = 0; ExportSettingName(i) != nullptr; ++i) {
+        const char* name = ExportSettingName(i);
+        char value[kPathSize * 2];
+        ReadIniString(kExportSection, name, "", value, sizeof value, iniPath);
+        value[sizeof value - 1] = '\0';
+        if (value[0] == '\0') continue;
+        std::string why;
+        if (SetExportSetting(&app.exportSettings, name, value, &why)) continue;
+        std::string text = std::string(kTextIniExportSettingRefused) + name + "=" + value + " (" + why + ")";
+        ShowMessage(kNoOwner, text.c_str(), kCaptionErrorBang);
+    }
+}
+
 // The length of the folder part of [begin, end) as the platform reads names:
 // up to its last part.
 size_t FolderLength(const char* begin, const char* end, PathStyle style) {
@@ -125,6 +142,7 @@ int LoadConfiguration(PathStyle style) {
     app.lagOffset = ReadOffset(kExportSection, kOffsetKey, iniPath);
     app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
     app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
+    ReadExportSettings(iniPath);
     return 0;
 }
 

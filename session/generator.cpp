@@ -203,7 +203,8 @@ bool GenerateSubtitlesAs(OwnerWindow owner, SubtitleFormat format) {
         WriteLineEntries(out, app.lyrics, app.clickLog, offsets, owner);
         WriteSyllableEntries(out, app.lyrics, app.clickLog, offsets);
     } else {
-        WriteExport(out, format, app.video, app.lyrics, app.clickLog, offsets, owner);
+        WriteExport(out, format, app.video, app.lyrics, app.clickLog, offsets, owner, app.exportSettings,
+                    SongNameOf(app.lyricsPath).c_str());
     }
     if (CommitReplacement(out, &replacement)) return true;
     // A full disk, say: the previous subtitle file is still there.

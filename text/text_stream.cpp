@@ -394,6 +394,12 @@ bool WriteLine(TextStream* s, const char* bytes, size_t count) {
     return PutPlain(s, bytes, count) && PutPlain(s, "\r\n", 2);
 }
 
+bool WriteUnchanged(TextStream* s, const char* bytes, size_t count) {
+    if (!s->writable) return false;
+    StartWriting(s);
+    return PutPlain(s, bytes, count);
+}
+
 bool WriteText(TextStream* s, const char* text) { return WriteBytes(s, text, std::strlen(text)); }
 
 bool WriteInt(TextStream* s, int32_t value) {

@@ -56,6 +56,9 @@ bool SyncStream(TextStream* stream);
 // output is lost, and later writes are tried again.
 bool WriteText(TextStream* stream, const char* text);
 bool WriteBytes(TextStream* stream, const char* bytes, size_t count);
+// Appends bytes exactly as given, an LF staying one byte: for formats whose
+// readers want LF line ends.
+bool WriteUnchanged(TextStream* stream, const char* bytes, size_t count);
 // Appends bytes that hold no LF, then the line end (CR LF on disk): the
 // generator's entries, written without looking for LFs that are not there.
 bool WriteLine(TextStream* stream, const char* bytes, size_t count);

@@ -16,7 +16,7 @@ zarbel_gen_trimmed_output() {
   done
   check_eq "$(head -c 1 "$dir/a.srt")" "1" "the first byte of a.srt (the number of its first cue)"
   check_eq "$(head -n1 "$dir/b.ass" | tr -d '\r')" $'\xEF\xBB\xBF[Script Info]' "the first line of b.ass"
-  check_eq "$(head -c 10 "$dir/c.lrc")" "[00:00.00]" "the first time of c.lrc"
+  check_eq "$(head -c 10 "$dir/c.lrc")" "[00:02.40]" "the first time of c.lrc (its first syllable, frame 60)"
   # A real reader takes the file that Windows named.
   if command -v ffprobe >/dev/null; then
     check_eq "$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$dir/a.srt")" "subrip" "ffprobe on a.srt"

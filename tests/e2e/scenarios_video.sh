@@ -145,6 +145,11 @@ song_through_script() {  # NAME FILE CODEC_ARGS...
   note "clicks at 2.0 s and 2.5 s: frames ${clicks[*]}"
   song_output | grep -qxF "Click log:     $song/Zarbel.frm" || fail "the script does not say where the click log is: $(song_output | tail -n 3 | tr '\n' '|')"
   song_output | grep -qF "Subtitle file: $song/Zarbel.out" || fail "the script does not say where the subtitle file is"
+  # The original is kept in mind: its path in source.txt, and the command
+  # that renders the karaoke into it.
+  check_eq "$(cat "$song/source.txt" 2>/dev/null)" "$(realpath "$video")" "the source's path in source.txt"
+  song_output | grep -qF "render-karaoke.sh $(printf '%q' "$(realpath "$video")")" ||
+    fail "the script does not print the render command on the source: $(song_output | tail -n 3 | tr '\n' '|')"
   check_eq "$(read_text_file "$song/Zarbel.in")" "$(read_text_file "$APP_DIR/paroles.txt")" "the lyrics in the song folder"
 }
 

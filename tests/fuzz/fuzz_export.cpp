@@ -3,6 +3,7 @@
 // must be one the format has (no line break of the lyrics may get into it).
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "session/app_state.h"
@@ -71,6 +72,16 @@ bool LineFits(SubtitleFormat format, const std::string& line, int* srtPart) {
         }
         if (line.empty()) *srtPart = 0;
         return true;
+    case SubtitleFormat::kUltraStar: {
+        // Tags, notes "F START LENGTH 0 TEXT", breaks "- BEAT", parts, the end.
+        if (StartsWith(line, "#") || line == "P1" || line == "P2" || line == "E") return true;
+        unsigned start = 0, length = 0;
+        int used = 0;
+        if (StartsWith(line, "F ") && std::sscanf(line.c_str(), "F %u %u 0 %n", &start, &length, &used) == 2)
+            return used > 0;
+        return StartsWith(line, "- ") && line.find_first_not_of("0123456789", 2) == std::string::npos;
+    }
+    case SubtitleFormat::kWebVtt:  // not among the fuzzed formats
     case SubtitleFormat::kFrames:
         break;
     }
@@ -83,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the format and the offset; the rest is split as
     // for the generator's target.
     if (size < 1) return 0;
-    const SubtitleFormat formats[] = {SubtitleFormat::kAss, SubtitleFormat::kSrt, SubtitleFormat::kLrc};
-    SubtitleFormat format = formats[data[0] % 3];
-    int32_t offset = static_cast<int32_t>(data[0] / 3) - 42;
+    const SubtitleFormat formats[] = {SubtitleFormat::kAss, SubtitleFormat::kSrt, SubtitleFormat::kLrc,
+                                      SubtitleFormat::kUltraStar};
+    SubtitleFormat format = formats[data[0] % 4];
+    int32_t offset = static_cast<int32_t>(data[0] / 4) - 32;
     const GeneratorFiles& files = WriteGeneratorInputs(data + 1, size - 1);
     const std::string &lyrics = files.lyrics, &clicks = files.clicks, &out = files.output;
 
@@ -104,13 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadScratchFile(out, &text);
     Check(IsUtf8(text), "the export is not UTF-8");
     int srtPart = 0;
+    // LRC and UltraStar end their lines with LF, as their readers want.
+    const bool lf = format == SubtitleFormat::kLrc || format == SubtitleFormat::kUltraStar;
+    const char* lineEnd = lf ? "\n" : "\r\n";
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        Check(end != std::string::npos, "a line without its CR LF");
+        size_t end = text.find(lineEnd, start);
+        Check(end != std::string::npos, "a line without its line end");
         std::string line = text.substr(start, end - start);
         Check(line.find_first_of("\r\n") == std::string::npos, "a line break inside a line");
         Check(LineFits(format, line, &srtPart), "a line that is not of the format");
-        start = end + 2;
+        start = end + std::strlen(lineEnd);
     }
     return 0;
 }

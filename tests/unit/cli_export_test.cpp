@@ -40,19 +40,19 @@ TEST(CliExport, FormatsByNameAndByOption) {
         {"--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "\xEF\xBB\xBF[Script Info]\r\n"},
         {"'$Din.txt' '$Dclicks.frm' '$DSONG.SRT' --fps=25", "SONG.SRT",
          "1\r\n00:00:00,000 --> 00:00:05,400\r\nLe soleil\r\n"},
-        {"--fps 30000/1001 '$Din.txt' '$Dclicks.frm' '$Ds.Lrc'", "s.Lrc", "[00:00.00]<00:02.00>Le "},
+        {"--fps 30000/1001 '$Din.txt' '$Dclicks.frm' '$Ds.Lrc'", "s.Lrc", "[00:02.00]<00:02.00>Le "},
         {"--format srt --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.txt'", "song.txt", "1\r\n00:00:00,000"},
         {"--format frames '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "song.ass", "{0}{135}Le soleil\r\n"},
         {"--offset 0 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'", "Zarbel.out", "{0}{135}Le soleil\r\n"},
         {"--offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
-         "[00:00.00]<00:02.20>Le "},
+         "[00:02.20]<00:02.20>Le "},
         // 60 frames at 25 fps is 2.40 s: -150 ms is -4 frames (3.75), then the frame offset.
         {"--press-offset-ms -150 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
-         "[00:00.00]<00:02.24>Le "},
+         "[00:02.24]<00:02.24>Le "},
         {"--press-offset-ms=-150 --offset -5 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
-         "[00:00.00]<00:02.04>Le "},
+         "[00:02.04]<00:02.04>Le "},
         {"--release-offset-ms -80 --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.lrc'", "song.lrc",
-         "[00:00.00]<00:02.40>Le <00:02.96>so"},
+         "[00:02.40]<00:02.40>Le <00:02.96>so"},
         // The frame file with the offsets in milliseconds at the rate given.
         {"--press-offset-ms -80 --release-offset-ms 40 --fps 25 '$Din.txt' '$Dclicks.frm' '$DZarbel.out'",
          "Zarbel.out", "{0}{136}Le soleil\r\n"},
@@ -74,7 +74,8 @@ TEST(CliExport, FormatsByNameAndByOption) {
     EXPECT_EQ(dash.code, 0) << dash.err;
     EXPECT_EQ(ReadFileBytes(f.dir + "-song.srt").substr(0, 3), "1\r\n");
 
-    f.Run("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    // One line at a time: the ASS of earlier versions, byte for byte.
+    f.Run("--layout single --fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     std::string ass = ReadFileBytes(f.dir + "song.ass");
     EXPECT_EQ(ass.substr(ass.find("Dialogue: ")), kExampleDialogues);
     EXPECT_EQ(ass.find("PlayResX"), std::string::npos);  // --fps gives no size
@@ -109,6 +110,11 @@ TEST(CliExport, UsageErrorsNameWhatIsWrong) {
         {"--fps", "--fps needs a value"},
         {"--speed 2 '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "unknown option --speed"},
         {"--fps 25 '$Din.txt' '$Dclicks.frm'", "usage: zarbel-gen"},
+        {"--video '$Dtext.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "and ffprobe cannot read it either"},
+        {"--fps 25 --lead 2x '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --lead '2x' (seconds, like 2 or 1.5)"},
+        {"--fps 25 --layout=sideways '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --layout 'sideways' (singer or single)"},
+        {"--fps 25 --sung=red '$Din.txt' '$Dclicks.frm' '$Dsong.ass'", "bad --sung 'red'"},
+        {"--fps 25 '$Din.txt' '$Dclicks.frm' '$Dsong.ass' --hold", "--hold needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -131,7 +137,7 @@ TEST(CliExport, VideoGivesRateAndSize) {
                                    "-pix_fmt rgb555le " +
                                        Quote(f.dir + "song.avi"));
     ASSERT_EQ(avi.code, 0) << avi.err;
-    CommandResult r = f.Run("--video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    CommandResult r = f.Run("--layout=single --video '$Dsong.avi' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
     EXPECT_EQ(r.code, 0) << r.err;
     std::string ass = ReadFileBytes(f.dir + "song.ass");
     EXPECT_NE(ass.find("PlayResX: 320\r\nPlayResY: 240\r\n"), std::string::npos);
@@ -149,3 +155,26 @@ TEST(CliExport, HelpShowsEveryOption) {
 }
 
 }  // namespace
+
+// Any video ffmpeg reads gives its exact rate and size through ffprobe.
+TEST(CliExport, VideoOtherThanAviThroughFfprobe) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed: no video to read";
+    Folder f;
+    CommandResult mp4 = RunCommand(f.dir,
+                                   "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                                   "testsrc=size=640x360:rate=30000/1001 -t 1 -c:v libx264 -preset ultrafast "
+                                   "-pix_fmt yuv420p " +
+                                       Quote(f.dir + "-song.mp4"));
+    ASSERT_EQ(mp4.code, 0) << mp4.err;
+    // A name that starts with '-' stays a name for ffprobe too.
+    CommandResult r = f.Run("--layout single --video '$D-song.mp4' '$Din.txt' '$Dclicks.frm' '$Dsong.ass'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string ass = ReadFileBytes(f.dir + "song.ass");
+    EXPECT_NE(ass.find("PlayResX: 640\r\nPlayResY: 360\r\n"), std::string::npos) << ass;
+    // Frame 60 at 30000/1001 is 2.002 s: the first \\kf after {\\k200}.
+    EXPECT_NE(ass.find("{\\k200}{\\kf47}Le "), std::string::npos) << ass;
+    CommandResult vtt = f.Run("--video '$D-song.mp4' '$Din.txt' '$Dclicks.frm' '$Dsong.vtt'");
+    EXPECT_EQ(vtt.code, 0) << vtt.err;
+    EXPECT_NE(ReadFileBytes(f.dir + "song.vtt").find("<00:00:02.002>"), std::string::npos);
+}

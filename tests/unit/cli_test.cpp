@@ -68,7 +68,7 @@ TEST(Cli, ExitCodesAndMessages) {
         int code;
         std::string stderrHas;
     } cases[] = {
-        {"no argument", {}, 2, "usage: zarbel-gen [--format frames|ass|srt|lrc]"},
+        {"no argument", {}, 2, "usage: zarbel-gen [--format frames|ass|srt|lrc|vtt|ultrastar]"},
         {"two arguments", {lyrics, clicks}, 2, "usage: zarbel-gen"},
         {"four arguments", {lyrics, clicks, out, "x"}, 2, "usage: zarbel-gen"},
         {"missing lyrics",
@@ -151,7 +151,7 @@ TEST(Cli, Help) {
     CommandResult r = RunGen(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("[--offset N] LYRICS CLICKLOG OUTPUT"), std::string::npos);
+    EXPECT_NE(r.out.find("[--SETTING VALUE ...]\n                  LYRICS CLICKLOG OUTPUT"), std::string::npos);
     EXPECT_NE(r.out.find("G\xC3\xA9nerer !"), std::string::npos);  // UTF-8 on the terminal
     EXPECT_NE(r.out.find("2 for a usage error"), std::string::npos);
 }

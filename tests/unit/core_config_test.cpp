@@ -238,6 +238,30 @@ TEST_F(StartUpTest, ChooserThatCannotBeShown) {
 
 }  // namespace
 
+// The exports' layout from [export], each key as zarbel-gen's option; a value
+// that cannot be taken is told, and its default kept.
+TEST_F(ConfigTest, ExportSettingsFromTheExportSection) {
+    WriteFileBytes(folder + "Zarbel.ini",
+                   "[export]\r\nlayout=single\r\nlead=3.5\r\nsung=#00FF00\r\nhold=1e3\r\n"
+                   "translation=C:\\chansons\\trad.txt\r\ntitle=Le soleil\r\n");
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_EQ(app.exportSettings.layout, ExportLayout::kSingle);
+    EXPECT_EQ(app.exportSettings.leadMs, 3500);
+    EXPECT_EQ(app.exportSettings.singers[0].sung, 0x00FF00u);
+    EXPECT_EQ(app.exportSettings.holdMs, DefaultExportSettings().holdMs);
+    EXPECT_STREQ(app.exportSettings.translationPath, "C:\\chansons\\trad.txt");
+    EXPECT_STREQ(app.exportSettings.title, "Le soleil");
+    ASSERT_EQ(frontEnd.messages.size(), 1u);
+    EXPECT_EQ(frontEnd.messages[0].text.rfind(std::string(kTextIniExportSettingRefused) + "hold=1e3", 0), 0u)
+        << frontEnd.messages[0].text;
+}
+
+TEST_F(ConfigTest, ExportSettingsDefaultWithoutASection) {
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_EQ(app.exportSettings.layout, ExportLayout::kSinger);
+    EXPECT_EQ(app.exportSettings.leadMs, 2000);
+    EXPECT_TRUE(frontEnd.messages.empty());
+}
 namespace {
 
 // Where the program runs natively, its path is a POSIX one: '/' separates,

@@ -15,52 +15,11 @@
 #include "formats/export.h"
 #include "timing/time_base.h"
 #include "session/generator.h"
+#include "tests/unit/export_fixture.h"
 #include "tests/unit/song_example.h"
 #include "tests/unit/test_front_end.h"
 
 namespace {
-
-int ownerTag;
-const OwnerWindow kOwner = &ownerTag;  // stands for the main window
-
-struct Exported {
-    bool written = false;
-    std::string output;    // as on disk, less the CR of each CR LF
-    std::string messages;  // 'O' owned mismatch, 'U' unowned mismatch, '?' other
-};
-
-// The lyrics and clicks as bytes, opened as the program opens them; the video
-// at rate/scale frames per second, 320x240.
-Exported ExportBytes(const std::string& lyrics, const std::string& clicks, SubtitleFormat format,
-                     int32_t offset = 0, uint32_t rate = 25, uint32_t scale = 1) {
-    std::string dir = ResetTestFrontEnd();
-    WriteFileBytes(dir + "song.txt", lyrics);
-    WriteFileBytes(dir + "song.frm", clicks);
-    std::snprintf(app.lyricsPath, sizeof app.lyricsPath, "%ssong.txt", dir.c_str());
-    app.lyrics = OpenLyricsFile(app.lyricsPath);
-    app.clickLog = OpenTextStream((dir + "song.frm").c_str(), "r");
-    std::snprintf(app.subtitlePath, sizeof app.subtitlePath, "%ssong.out", dir.c_str());
-    app.video = {rate, scale, 320, 240};
-    app.lagOffset = offset;
-    Exported e;
-    e.written = GenerateSubtitlesAs(kOwner, format);
-    std::string bytes = ReadFileBytes(app.subtitlePath);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        e.output += bytes[i];
-    }
-    for (const RecordedMessage& m : frontEnd.messages) {
-        bool mismatch = m.text == kTextMismatch && m.caption == kCaptionWarning;
-        e.messages += mismatch && m.owner == kOwner ? 'O' : mismatch && m.owner == kNoOwner ? 'U' : '?';
-    }
-    return e;
-}
-
-// The same with lyrics and clicks in memory form, written with CR LF.
-Exported Export(const std::string& lyrics, const std::string& clicks, SubtitleFormat format,
-                int32_t offset = 0, uint32_t rate = 25, uint32_t scale = 1) {
-    return ExportBytes(Disk(lyrics), Disk(clicks), format, offset, rate, scale);
-}
 
 // The Dialogue lines of an ASS file.
 std::string Dialogues(const std::string& ass) {
@@ -111,9 +70,9 @@ TEST(Export, WorkedExampleInEveryFormat) {
          "1\n00:00:00,000 --> 00:00:05,400\nLe soleil\n\n"
          "2\n00:00:07,400 --> 00:00:15,600\nbrille\nsur la mer\n\n"},
         {SubtitleFormat::kLrc,
-         "[00:00.00]<00:02.40>Le <00:02.96>so<00:03.64>leil<00:04.80>\n"
+         "[00:02.40]<00:02.40>Le <00:02.96>so<00:03.64>leil<00:04.80>\n"
          "[00:05.40]\n"
-         "[00:07.40]<00:09.40>bril<00:10.36>le<00:11.20>\n"
+         "[00:09.40]<00:09.40>bril<00:10.36>le<00:11.20>\n"
          "[00:11.80]<00:11.80>sur <00:12.20>la <00:12.84>mer<00:14.40>\n"
          "[00:15.60]\n"},
     };
@@ -158,8 +117,9 @@ const Case kCases[] = {
      "Dialogue: 0,0:00:00.00,0:00:02.80,Karaoke,,0,0,0,,{\\k40}{\\kf40}a{\\k40}\\N\\N{\\kf40}b\n", ""},
     {"an empty row: left out in SRT, where it would end the cue", "&a||&b\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,800\na\nb\n\n", ""},
-    {"an empty row: a row of its own in LRC", "&a||&b\n", "10 20\n30 40\n", SubtitleFormat::kLrc, 0,
-     "[00:00.00]<00:00.40>a<00:00.80>\n[00:00.00]\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n", ""},
+    {"an empty row: left out in LRC, where it would hide the row before", "&a||&b\n", "10 20\n30 40\n",
+     SubtitleFormat::kLrc, 0, "[00:00.40]<00:00.40>a<00:00.80>\n[00:01.20]<00:01.20>b<00:01.60>\n[00:02.80]\n",
+     ""},
     {"more marks than clicks: the entries and messages of the frame file", "&a &b\n&c &d\n&e\n",
      "10 20\n30 40\n50 60\n", SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:01,640\na b\n\n2\n00:00:01,640 --> 00:00:03,600\nc \n\n", "OO"},
@@ -169,7 +129,7 @@ const Case kCases[] = {
      "Dialogue: 0,0:00:01.64,0:00:03.60,Karaoke,,0,0,0,,{\\k36}{\\kf40}c \n",
      "OO"},
     {"more clicks than marks", "&a\n", "10 20\n50 60\n70 80\n", SubtitleFormat::kLrc, 0,
-     "[00:00.00]<00:00.40>a<00:00.80>\n[00:01.40]\n", "U"},
+     "[00:00.40]<00:00.40>a<00:00.80>\n[00:01.40]\n", "U"},
     {"accents and oe arrive as UTF-8", "&\xE9t\xE9 &c\x9Cur \xC0 \x80\n", "10 20\n30 40\n",
      SubtitleFormat::kSrt, 0,
      "1\n00:00:00,000 --> 00:00:02,800\n\xC3\xA9t\xC3\xA9 c\xC5\x93ur \xC3\x80 \xE2\x82\xAC\n\n", ""},
@@ -180,7 +140,7 @@ const Case kCases[] = {
     {"offset -5: a time below 0 is shown as 0", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, -5,
      "[00:00.00]<00:00.00>a <00:00.28>b<00:00.60>\n[00:01.80]\n", ""},
     {"offset +5 moves every time by 5 frames", "&a &b\n", "2 10\n12 20\n", SubtitleFormat::kLrc, 5,
-     "[00:00.00]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
+     "[00:00.28]<00:00.28>a <00:00.68>b<00:01.00>\n[00:02.20]\n", ""},
     {"an entry moved wholly before 0 gives no event, and the user is told", "&a\n&b\n", "-300 -250\n10 20\n",
      SubtitleFormat::kSrt, 0, "1\n00:00:00,000 --> 00:00:02,000\nb\n\n", "?"},
     {"overlapping clicks: a syllable ends where the next begins", "&a &b\n", "10 40\n30 50\n",

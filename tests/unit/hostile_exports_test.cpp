@@ -61,7 +61,8 @@ TEST(HostileExports, LastLineWithoutLineBreakIsTimedInEveryTimedFormat) {
     CommandResult srt = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.srt'");
     EXPECT_EQ(srt.code, 0) << srt.err;
     EXPECT_EQ(SrtTexts(s.Read("out.srt")), "Le soleil/;brille/;");
-    CommandResult ass = s.Gen("--fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.ass'");
+    // One line at a time, where the event starts at the line entry.
+    CommandResult ass = s.Gen("--layout single --fps 25 '$Din.txt' '$Dclicks.frm' '$Dout.ass'");
     EXPECT_EQ(ass.code, 0) << ass.err;
     EXPECT_NE(s.Read("out.ass").find(",,{\\k200}{\\kf60}bril{\\k36}{\\kf84}le\r\n"), std::string::npos)
         << s.Read("out.ass");
@@ -119,7 +120,7 @@ TEST(HostileExports, FormatNameInAnyCase) {
         for (const char* c = name; *c; ++c) lower += static_cast<char>(*c | 0x20);
         const char* start = lower == "ass"   ? "\xEF\xBB\xBF[Script Info]"
                             : lower == "srt" ? "1\r\n00:00:00,000"
-                            : lower == "lrc" ? "[00:00.00]<00:02.40>a"
+                            : lower == "lrc" ? "[00:02.40]<00:02.40>a"
                                              : "{0}{";
         EXPECT_EQ(out.substr(0, std::string(start).size()), start);
     }
