@@ -483,8 +483,11 @@ wait_main_and_pane() {
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
   [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
-  wait_until 5 has_child "$PANE" "$PLAYBAR_PLAY" || { fail "no Play button in the pane's playbar"; return 1; }
+  # The pane makes its playbar's controls one after the other: Play alone
+  # may be there while the trackbar is still to come.
+  wait_until 5 has_playbar "$PANE" || { fail "no whole playbar in the pane (Play, Menu, trackbar)"; return 1; }
 }
+
 
 # The screen point, below the pane, where a user clicks on the main window,
 # and the screen area of the strip's text ("x y w h") in which red is looked for.
@@ -819,4 +822,10 @@ drag_thumb_to() {  # TRACKBAR X
   mouse_to "$2" "$y"
   sleep 0.1
   mouse_up
+}
+
+# Whether the pane holds all three controls of its playbar.
+has_playbar() {  # PANE
+  [ "$(drv children "$1" | awk -F'\t' -v a="$PLAYBAR_PLAY" -v b="$PLAYBAR_MENU" -v c="$PLAYBAR_TRACKBAR" \
+    '$3 == a || $3 == b || $3 == c { seen[$3] = 1 } END { print length(seen) }')" = 3 ]
 }
