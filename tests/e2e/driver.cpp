@@ -24,6 +24,30 @@ HWND ParseHandle(const char* text) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(text, nullptr, 0)));
 }
 
+// How long a window is given to answer a message sent to it: a loaded
+// machine may keep a busy thread from its queue for a while.
+constexpr UINT kAnswerMs = 5000;
+
+// A failure with its reason on the error output, which the scenarios keep
+// for a failed scenario's report, and the last error Windows gave.
+int Failed(const char* why) {
+    std::fprintf(stderr, "zarbel-driver: %s (error %lu)\n", why, GetLastError());
+    return 1;
+}
+
+// Returns once the window's thread has handled what was queued before; false
+// when it does not answer.
+bool Idle(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result) != 0;
+}
+
+std::string Utf8(const std::wstring& text) {
+    char utf8[4096 * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
 std::string ClassOf(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);
@@ -46,9 +70,7 @@ std::string WideTextOf(HWND window) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
                         &result);
-    char utf8[4096 * 3] = {};
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-    return utf8;
+    return Utf8(text);
 }
 
 // The command's argument (0 for the first after its name) as the wide
@@ -249,11 +271,22 @@ int OpenFile(char** arg) {
     } else {
         edit = GetDlgItem(dialog, kFileNameEdit);
     }
-    if (edit == nullptr) return 1;
-    DWORD_PTR result = 0;
+    if (edit == nullptr) return Failed("open-file: no file-name box in the dialog");
     std::wstring path = WideArg(1);
-    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 2000,
-                        &result);
+    // The dialog fills its boxes while it starts up, and on a loaded machine
+    // that may go on after it shows: the path goes in once the dialog's
+    // thread is idle, and OK only once the box holds it, or OK would open
+    // whatever the dialog put there itself.
+    for (int attempt = 0;; ++attempt) {
+        if (!Idle(dialog)) return Failed("open-file: the dialog does not answer");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG,
+                            kAnswerMs, &result);
+        if (!Idle(dialog)) return Failed("open-file: the dialog does not answer");
+        if (WideTextOf(edit) == Utf8(path)) break;
+        if (attempt == 5) return Failed("open-file: the file-name box does not keep the path");
+        Sleep(100);
+    }
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     return 0;
@@ -266,10 +299,22 @@ int Cancel(char** arg) {
     return 0;
 }
 
+// A push button is pressed by the notice it gives its dialog, as Cancel is:
+// BM_CLICK goes through the button's mouse handling, which takes the focus
+// and the capture, and a dialog that is not active yet (a message box that
+// has just come up) loses the capture when the activation lands, and with it
+// the click.  Check boxes and radio buttons keep BM_CLICK, which turns them.
 int Press(char** arg) {
-    HWND button = GetDlgItem(ParseHandle(arg[0]), std::strtol(arg[1], nullptr, 0));
-    if (button == nullptr) return 1;
-    PostMessageA(button, BM_CLICK, 0, 0);
+    HWND dialog = ParseHandle(arg[0]);
+    int id = static_cast<int>(std::strtol(arg[1], nullptr, 0));
+    HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr) return Failed("press: no such button in the dialog");
+    if (!IsWindowEnabled(button)) return Failed("press: the button is disabled");
+    LONG type = GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK;
+    if (ClassOf(button) == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    else
+        PostMessageA(button, BM_CLICK, 0, 0);
     return 0;
 }
 
@@ -281,7 +326,7 @@ int Close(char** arg) {
 int Client(char** arg) {
     HWND window = ParseHandle(arg[0]);
     RECT r = {};
-    if (!GetClientRect(window, &r)) return 1;
+    if (!GetClientRect(window, &r)) return Failed("client: GetClientRect failed");
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
     std::printf("%ld %ld %ld %ld\n", r.right - r.left, r.bottom - r.top, origin.x, origin.y);

@@ -317,14 +317,20 @@ wait_handled() {  # HWND
 # Runs the driver; its output comes back as UTF-8.  What Wine says on the
 # way goes to the group's driver.log, where a failed scenario looks for it.
 drv() {
-  wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r' | iconv -f CP1252 -t UTF-8
+  drv_utf8 "$@" | iconv -f CP1252 -t UTF-8
   return "${PIPESTATUS[0]}"
 }
 
 # The driver's output as it prints it, for its UTF-8 commands (wide-text).
+# A status other than the driver's own (0, 1, 2) means it never got to the
+# end of its command (killed, crashed, not started): that goes to the log,
+# with the command, since Wine itself may say nothing.
 drv_utf8() {
+  local status
   wine "$DRIVER_EXE" "$@" 2>>"$E2E_WORK/driver.log" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
+  status=${PIPESTATUS[0]}
+  if [ "$status" -gt 2 ]; then echo "driver '$*' ended with status $status" >>"$E2E_WORK/driver.log"; fi
+  return "$status"
 }
 
 # The main window, once it is shown; empty when it does not come.
@@ -357,8 +363,8 @@ wait_message_box() {  # [MS]
 # Presses OK in the message box of wait_message_box and waits for it to go;
 # false (after a failed check naming WHAT) when it stays.
 press_message_ok() {  # WHAT
-  drv press "$MESSAGE_BOX" "$IDOK"
-  drv wait-gone "$MESSAGE_BOX" 3000 || { fail "$1 stayed after OK"; return 1; }
+  drv press "$MESSAGE_BOX" "$IDOK" || { fail "OK could not be pressed in $1"; return 1; }
+  drv wait-gone "$MESSAGE_BOX" 10000 || { fail "$1 stayed after OK"; return 1; }
 }
 
 # Types the file's Windows path in the open-file dialog and presses OK.
@@ -477,8 +483,11 @@ wait_main_and_pane() {
   MAIN=$(wait_main_window 10000) || { fail "the main window never showed"; return 1; }
   PANE=$(find_pane "$MAIN")
   [ -n "$PANE" ] || { fail "no video pane in the main window"; return 1; }
-  wait_until 5 has_child "$PANE" "$PLAYBAR_PLAY" || { fail "no Play button in the pane's playbar"; return 1; }
+  # The pane makes its playbar's controls one after the other: Play alone
+  # may be there while the trackbar is still to come.
+  wait_until 5 has_playbar "$PANE" || { fail "no whole playbar in the pane (Play, Menu, trackbar)"; return 1; }
 }
+
 
 # The screen point, below the pane, where a user clicks on the main window,
 # and the screen area of the strip's text ("x y w h") in which red is looked for.
@@ -647,10 +656,13 @@ choose_menu() {  # TITLE KEY...
   local x=$((g[2] + $(menu_title_offset "$title")))
   # Wine may take a click on the bar just after a dialog has closed as the
   # one that gives the window back its activation; a user clicks again.
+  # Not too soon: a second click on a title whose drop-down is still on its
+  # way (a loaded machine, and the driver's own start counts in the wait)
+  # closes it again.
   local try
   for try in 1 2 3; do
     click_point "$x" $((g[3] - 10))
-    popup=$(drv wait '#32768' - 1500) && break
+    popup=$(drv wait '#32768' - 4000) && break
   done
   [ -n "$popup" ] || { fail "the menu '$title' did not drop down"; return 1; }
   # The drop-down opens under its title: its left edge just left of the click.
@@ -839,4 +851,10 @@ status_bar() {
 
 status_part() {  # PART
   drv_utf8 status-text "$STATUS" "$1"
+}
+
+# Whether the pane holds all three controls of its playbar.
+has_playbar() {  # PANE
+  [ "$(drv children "$1" | awk -F'\t' -v a="$PLAYBAR_PLAY" -v b="$PLAYBAR_MENU" -v c="$PLAYBAR_TRACKBAR" \
+    '$3 == a || $3 == b || $3 == c { seen[$3] = 1 } END { print length(seen) }')" = 3 ]
 }
