@@ -14,8 +14,22 @@ namespace {
 HWND bar = nullptr;
 std::string note;
 
-// Widths of the parts from the left, in pixels; the last takes the rest.
+// Where the parts end from the left, in pixels; the last takes the rest.
 constexpr int kPartEnds[] = {140, 280, 360, -1};
+// Below this width the parts shrink in proportion, so that the last one (what
+// was just done: the file written, a silent system) stays on the window.
+constexpr int kFullWidth = 480;
+
+// The parts laid out for the bar's width.
+void SetParts() {
+    RECT client = {};
+    GetClientRect(bar, &client);
+    int ends[4];
+    for (int i = 0; i < 4; ++i)
+        ends[i] = kPartEnds[i] < 0 || client.right >= kFullWidth ? kPartEnds[i]
+                                                                 : kPartEnds[i] * client.right / kFullWidth;
+    SendMessageW(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(ends));
+}
 
 void SetPart(int part, const std::string& text) {
     std::wstring wide = Widen(text.c_str());
@@ -31,7 +45,7 @@ void SetPart(int part, const std::string& text) {
 HWND CreateStatusBar(HWND mainWindow, HINSTANCE instance) {
     bar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, mainWindow, nullptr,
                           instance, nullptr);
-    if (bar != nullptr) SendMessageW(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(kPartEnds));
+    if (bar != nullptr) SetParts();
     return bar;
 }
 
@@ -43,7 +57,9 @@ int StatusBarHeight() {
 }
 
 void PlaceStatusBar() {
-    if (bar != nullptr) SendMessageW(bar, WM_SIZE, 0, 0);
+    if (bar == nullptr) return;
+    SendMessageW(bar, WM_SIZE, 0, 0);
+    SetParts();
 }
 
 void ShowStatus(const std::string& where, int32_t frame, PlayState state) {
