@@ -62,11 +62,19 @@ tap_along() {  # BURSTS FPS PRESS_MS PRESS_J RELEASE_MS RELEASE_J SKIP EXTRA SEE
     if [ "$i" = "$8" ]; then events+=("$((up + 300000)) keydown" "$((up + 380000)) keyup"); fi
     i=$((i + 1))
   done < <(tr -d '\r' <"$bursts")
-  local at action
+  # Each key goes out from an xdotool started 0.4 s ahead that sleeps to its
+  # moment: a process started at the moment itself reaches the display only
+  # after its own start-up, tens of milliseconds late on a loaded machine,
+  # and the measured lags with it.
+  local at action wait_us senders=()
   while read -r at action; do
-    sleep_until_us "$at"
-    xdotool "$action" space
+    sleep_until_us $((at - 400000))
+    wait_us=$(( at - $(now_us) ))
+    (( wait_us < 0 )) && wait_us=0
+    xdotool sleep "$((wait_us / 1000000)).$(printf '%06d' $((wait_us % 1000000)))" "$action" space &
+    senders+=($!)
   done < <(printf '%s\n' "${events[@]}" | sort -n)
+  wait "${senders[@]}"
 }
 
 # The calibration's message: sets MEASURED_PRESS and MEASURED_RELEASE (ms)
