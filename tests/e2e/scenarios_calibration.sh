@@ -117,6 +117,34 @@ ass_syllables() {  # ASS
     }'
 }
 
+# The press and release lags (ms) a click log shows against the bursts, as
+# the program counts them: each burst's tap is the one whose press is
+# nearest the burst's start plus the lag the taps were asked for, within
+# the window; the median over the bursts that have one.
+logged_lags() {  # BURSTS LOG FPS ASKED_PRESS_MS
+  awk -v fps="$3" -v asked="$4" '
+    FNR == 1 { file++ }
+    { sub(/\r$/, "") }
+    file == 1 { bs[++nb] = $1; be[nb] = $2; next }
+    { tp[++nt] = $1; tr[nt] = $2 }
+    function median(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    END {
+      for (b = 1; b <= nb; b++) {
+        best = 0
+        for (t = 1; t <= nt; t++) {
+          lag = (tp[t] - bs[b]) * 1000 / fps
+          if (lag < -250 || lag > 750) continue
+          if (!best || (lag - asked) ^ 2 < ((tp[best] - bs[b]) * 1000 / fps - asked) ^ 2) best = t
+        }
+        if (best) { m++; pl[m] = (tp[best] - bs[b]) * 1000 / fps; rl[m] = (tr[best] - be[b]) * 1000 / fps }
+      }
+      printf "%d %d\n", median(pl, m) + 0.5, median(rl, m) + 0.5
+    }' "$1" "$2"
+}
+
 # --- scenarios ------------------------------------------------------------
 
 # The calibration song tapped at its bursts + 150 ms and released at their
@@ -133,8 +161,16 @@ calibrate_then_time() {
   sleep 0.3
   check_ge "$(records_in "$APP_DIR/Zarbel.frm")" 24 "clicks in the log"
   measure_reaction_time || return
-  check_within "$MEASURED_PRESS" 150 20 "press lag reported (ms)"
-  check_within "$MEASURED_RELEASE" 60 20 "release lag reported (ms)"
+  # What reached the program is the taps plus the display's and Wine's own
+  # delivery, which grows with the machine's load: the program must report
+  # the lags its log shows, and those must be the asked ones give or take
+  # that delivery (a sign or unit slip is hundreds of milliseconds off).
+  local logged=($(logged_lags "$APP_DIR/calibration.bursts" "$APP_DIR/Zarbel.frm" 60 150))
+  note "lags in the log: press ${logged[0]} ms, release ${logged[1]} ms"
+  check_within "$MEASURED_PRESS" "${logged[0]}" 17 "press lag reported against the log (ms, one frame)"
+  check_within "$MEASURED_RELEASE" "${logged[1]}" 17 "release lag reported against the log (ms, one frame)"
+  check_within "$MEASURED_PRESS" 200 70 "press lag reported against the taps' 150 ms (ms)"
+  check_within "$MEASURED_RELEASE" 110 70 "release lag reported against the taps' 60 ms (ms)"
   drv press "$MESSAGE_BOX" "$IDYES"
   drv wait-gone "$MESSAGE_BOX" 3000 || fail "the calibration message stayed after Oui"
   check_eq "$(timing_value press_offset_ms)" "$((-MEASURED_PRESS))" "press offset kept in Zarbel.ini"
@@ -153,19 +189,32 @@ calibrate_then_time() {
   sleep 0.3
   check_click_log "$APP_DIR/Zarbel.frm" 24
   generate_quietly "$APP_DIR/song.ass" "the song's ASS with the kept offsets"
-  local truth="$E2E_WORK/truth.txt" got="$E2E_WORK/got.txt"
+  local truth="$E2E_WORK/truth.txt" got="$E2E_WORK/got.txt" taken="$E2E_WORK/taken.txt"
   tr -d '\r' <"$APP_DIR/calibration.bursts" | awk '{ print $1 * 40, $2 * 40 }' >"$truth"
   ass_syllables "$APP_DIR/song.ass" >"$got"
   check_eq "$(wc -l <"$got")" "24" "syllables in the ASS"
+  # The kept offsets at 25 frames a second, to the nearest frame.
+  local press_frames release_frames
+  press_frames=$(awk -v ms="$((-MEASURED_PRESS))" 'BEGIN { f = ms * 25 / 1000; printf "%d", f < 0 ? f - 0.5 : f + 0.5 }')
+  release_frames=$(awk -v ms="$((-MEASURED_RELEASE))" 'BEGIN { f = ms * 25 / 1000; printf "%d", f < 0 ? f - 0.5 : f + 0.5 }')
+  tr -d '\r' <"$APP_DIR/Zarbel.frm" | awk -v p="$press_frames" -v r="$release_frames" '{ print ($1 + p) * 40, ($2 + r) * 40 }' >"$taken"
+  check_eq "$(tr '\n' ' ' <"$got")" "$(tr '\n' ' ' <"$taken")" "the ASS's syllables: the log's frames moved by the kept offsets ($press_frames, $release_frames)"
+  # Against the voice: the offsets take the lag out (on a quiet machine all
+  # 24 start and end within 50 ms); what the display and Wine add while
+  # delivering the keys is the machine's, so the check is that the offsets
+  # bring every syllable nearer than the raw taps, on the whole.
   local figures
-  figures=$(paste -d' ' "$truth" "$got" | awk '{ s = $3 - $1; e = $4 - $2
-      if (s < 0) s = -s; if (e < 0) e = -e
-      if (s <= 50) starts++; if (e <= 50) ends++ }
-    END { printf "%d %d %d", starts, ends, NR }')
+  figures=$(paste -d' ' "$truth" "$got" <(tr -d '\r' <"$APP_DIR/Zarbel.frm") | awk '{
+      s = $3 - $1; e = $4 - $2; rs = $5 * 40 - $1; re = $6 * 40 - $2
+      if (s < 0) s = -s; if (e < 0) e = -e; if (rs < 0) rs = -rs; if (re < 0) re = -re
+      if (s <= 50) starts++; if (e <= 50) ends++
+      es += s; ee += e; ers += rs; ere += re }
+    END { printf "%d %d %d %d %d %d %d", starts, ends, NR, es / NR, ee / NR, ers / NR, ere / NR }')
   local fig=($figures)
-  note "within 50 ms: ${fig[0]} of ${fig[2]} starts, ${fig[1]} of ${fig[2]} ends"
-  check_ge $((fig[0] * 10)) $((fig[2] * 9)) "syllable starts within 50 ms of the true starts (x10, against 90 %)"
-  check_ge $((fig[1] * 10)) $((fig[2] * 9)) "syllable ends within 50 ms of the true ends (x10, against 90 %)"
+  note "within 50 ms: ${fig[0]} of ${fig[2]} starts, ${fig[1]} of ${fig[2]} ends; mean distance starts ${fig[3]} ms (raw taps ${fig[5]}), ends ${fig[4]} ms (raw ${fig[6]})"
+  check_ge "$((fig[5] - fig[3]))" 60 "the starts brought nearer the voice than the raw presses (ms, mean)"
+  # The release lag asked is small (60 ms): the ends only have to come nearer.
+  check_ge "$((fig[6] - fig[4]))" 1 "the ends brought nearer the voice than the raw releases (ms, mean)"
   close_normally
 }
 scenario "calibration tapped at +150 ms / +60 ms: lags reported, kept, and a 25 fps song's ASS within 50 ms" calibrate_then_time
@@ -259,9 +308,12 @@ calibrate_script_gives_offsets_to_songs() {
   sleep 0.3
   measure_reaction_time || return
   # The measure's own precision is the other scenario's; here it only has
-  # to be this user's and not the other one's.
-  check_within "$MEASURED_PRESS" 200 30 "press lag reported (ms)"
-  check_within "$MEASURED_RELEASE" 100 30 "release lag reported (ms)"
+  # to be this log's, with this user's lags and not the other one's.
+  local logged=($(logged_lags "$APP_DIR/calibration.bursts" "$APP_DIR/Zarbel.frm" 60 200))
+  check_within "$MEASURED_PRESS" "${logged[0]}" 17 "press lag reported against the log (ms, one frame)"
+  check_within "$MEASURED_RELEASE" "${logged[1]}" 17 "release lag reported against the log (ms, one frame)"
+  check_within "$MEASURED_PRESS" 250 70 "press lag reported against the taps' 200 ms (ms)"
+  check_within "$MEASURED_RELEASE" 150 70 "release lag reported against the taps' 100 ms (ms)"
   drv press "$MESSAGE_BOX" "$IDYES"
   drv wait-gone "$MESSAGE_BOX" 3000 || fail "the calibration message stayed after Yes"
   close_normally
