@@ -533,6 +533,55 @@ int FrameClock(char** arg) {
     return 0;
 }
 
+// The frame number a picture shows, read off the screen: BITS blocks in a
+// row from (X, Y), STEP pixels apart, a light block a 1, the lowest bit
+// first.  Every change as "number<TAB>Unix time in microseconds" until MS
+// milliseconds have gone.
+int PictureClock(char** arg) {
+    const int x = std::atoi(arg[0]), y = std::atoi(arg[1]), step = std::atoi(arg[2]), bits = std::atoi(arg[3]);
+    const DWORD duration = std::strtoul(arg[4], nullptr, 0);
+    if (bits < 1 || bits > 30 || step < 1) return 2;
+    const int width = step * bits;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pixels = nullptr;
+    HBITMAP row = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (row == nullptr) return 1;
+    HGDIOBJ old = SelectObject(memory, row);
+    const DWORD start = GetTickCount();
+    long long shown = -1;
+    while (GetTickCount() - start < duration) {
+        BitBlt(memory, 0, 0, width, 1, screen, x, y, SRCCOPY);
+        GdiFlush();
+        FILETIME now;
+        GetSystemTimePreciseAsFileTime(&now);
+        long long number = 0;
+        for (int b = 0; b < bits; ++b) {
+            DWORD p = static_cast<const DWORD*>(pixels)[b * step + step / 2];
+            int light = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            if (light > 3 * 128) number |= 1LL << b;
+        }
+        if (number != shown) {
+            unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+            std::printf("%lld\t%llu\n", number, (ticks - 116444736000000000ull) / 10);
+            std::fflush(stdout);
+            shown = number;
+        }
+        Sleep(1);
+    }
+    SelectObject(memory, old);
+    DeleteObject(row);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return 0;
+}
+
 struct Command {
     const char* name;
     int arguments;           // at least this many follow the name; more are ignored
@@ -567,6 +616,7 @@ const Command kCommands[] = {
     {"code-page", 0, "", "this process's ANSI code page, the locale's", CodePage},
     {"status-text", 2, "HWND PART", "a part of a status bar, in UTF-8", StatusText},
     {"frame-clock", 3, "PANE LAST MS", "each change of the position: frame and Unix time in us", FrameClock},
+    {"picture-clock", 5, "X Y STEP BITS MS", "each change of the number a picture shows in blocks: it and Unix time in us", PictureClock},
 };
 
 int Usage() {

@@ -336,3 +336,99 @@ sound_panel_edits_in_review() {
   close_normally
 }
 scenario "sound panel in review: a click seeks, a click on a span selects it, dragging an end two frames moves it by 2 in the log, undo puts it back" sound_panel_edits_in_review
+
+# A 12-second video at 25 frames a second whose pictures show their own
+# number: ten blocks across the top 48 rows, 32 pixels each, light for a 1,
+# the lowest bit on the left; a steady tone, so that the panel draws.
+make_counting_video() {  # PATH
+  [ -s "$1" ] && return
+  mkdir -p "$(dirname "$1")"
+  ffmpeg -loglevel error -y -f lavfi \
+    -i "nullsrc=size=320x240:rate=25,geq=lum='if(lt(Y,48),255*mod(floor(N/pow(2,floor(X/32))),2),96)':cb=128:cr=128" \
+    -f lavfi -i "aevalsrc='0.5*sin(2*PI*440*t)':s=44100:d=12" \
+    -t 12 -c:v msvideo1 -pix_fmt rgb555le -c:a pcm_s16le "$1"
+}
+
+# The number the pane's picture shows, each change with its host time, for
+# MS milliseconds: "number time_us" lines.
+picture_clock() {  # MS
+  local at
+  at=($(to_screen "$PANE" 0 24))
+  wine "$DRIVER_EXE" picture-clock "$((at[0]))" "${at[1]}" 32 10 "$1" 2>/dev/null | tr -d '\r'
+}
+
+now_us() { printf '%s' "${EPOCHREALTIME/./}"; }
+
+# With the panel on and the video playing, real clicks at odd moments: each
+# press and release logged is the frame whose picture was on the screen
+# when the button moved, to a frame, or at most one frame's time later (the
+# pane's position runs a frame ahead of its picture under Wine, panel on or
+# off, and X and Wine take a moment to hand the click over).  The key goes out from an xdotool
+# started ahead that sleeps to its moment, so that no process start-up
+# comes between the moment and the click.
+sound_panel_clicks_match_the_picture() {
+  local video="$E2E_WORK/videos/numbered.avi"
+  make_counting_video "$video"
+  new_sound_app sound_picture
+  write_text_file "$APP_DIR/Zarbel.in" "$(printf '&s%d ' $(seq 12))"
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  strip_geometry
+  play_with_button || return
+  mouse_to "$CLICK_X" "$CLICK_Y"
+  local clock="$E2E_WORK/picture-clock.txt"
+  picture_clock 7000 >"$clock" &
+  local reader=$!
+  # Ten clicks, 450 to 650 ms apart, pressed for 110 to 190 ms: at no
+  # fixed place within a frame.
+  RANDOM=23
+  local t=$(( $(now_us) + 800000 )) i down up events=() senders=()
+  for i in $(seq 10); do
+    down=$t
+    up=$((t + 110000 + RANDOM % 80000))
+    events+=("$down mousedown" "$up mouseup")
+    t=$((up + 340000 + RANDOM % 120000))
+  done
+  local at action wait_us
+  while read -r at action; do
+    wait_us=$(( at - 300000 - $(now_us) ))
+    (( wait_us > 0 )) && sleep "$((wait_us / 1000000)).$(printf '%06d' $((wait_us % 1000000)))"
+    wait_us=$(( at - $(now_us) ))
+    (( wait_us < 0 )) && wait_us=0
+    xdotool sleep "$((wait_us / 1000000)).$(printf '%06d' $((wait_us % 1000000)))" "$action" 1 &
+    senders+=($!)
+  done < <(printf '%s\n' "${events[@]}")
+  wait "${senders[@]}"
+  wait "$reader"
+  click_play
+  check_click_log "$APP_DIR/Zarbel.frm" 10
+  # The numbers read off the screen are the pictures': rising, most by one.
+  local readings
+  readings=$(awk -F'\t' 'NR > 1 { if ($1 <= last) down++; else if ($1 == last + 1) ones++ } { last = $1; n++ }
+    END { printf "%d %d %d", n, ones, down }' "$clock")
+  local rd=($readings)
+  check_ge "${rd[0]}" 120 "pictures read off the screen over 7 s of playback"
+  check_eq "${rd[2]}" 0 "pictures read whose number did not rise"
+  check_ge "$((rd[1] * 10))" "$((rd[0] * 8))" "pictures read one on from the last (x10, against 80 %)"
+  # Each button movement against the picture on the screen at its moment
+  # and one frame's time after (what X and Wine take to hand it over).
+  local judged
+  judged=$(printf '%s\n' "${events[@]}" | awk -v clock="$clock" -v logfile="$APP_DIR/Zarbel.frm" '
+    BEGIN {
+      while ((getline line < clock) > 0) { split(line, f, "\t"); n++; num[n] = f[1]; time[n] = f[2] }
+      while ((getline line < logfile) > 0) { sub(/\r$/, "", line); split(line, f, " "); logged[++m] = f[1]; logged[++m] = f[2] }
+    }
+    function shown(t,   i, v) { v = -1; for (i = 1; i <= n && time[i] <= t; i++) v = num[i]; return v }
+    {
+      k++; lo = shown($1) - 1; hi = shown($1 + 40000) + 1; d = logged[k] - shown($1)
+      seen = seen " " logged[k] - shown($1)
+      if (logged[k] < lo || logged[k] > hi) bad = bad " " $2 " at " logged[k] " (shown " lo + 1 ")"
+    }
+    END { printf "%d|%s|%s", k, seen, bad }')
+  local count=${judged%%|*} rest=${judged#*|}
+  note "picture clock: $(wc -l <"$clock") changes; $count button movements, logged frame minus the picture shown at the moment:${rest%%|*}"
+  check_eq "$count" 20 "button movements judged"
+  check_eq "${rest#*|}" "" "button movements logged more than a frame from the picture shown"
+  close_normally
+}
+scenario "sound panel on: the frames of real clicks while playing are those of the pictures on the screen, to a frame" sound_panel_clicks_match_the_picture
