@@ -43,22 +43,15 @@ if [ ! -s "$FOLDER/calibration.avi" ] || [ ! -s "$FOLDER/calibration.bursts" ] |
   echo "Making the calibration song in $FOLDER..."
   bash "$ROOT/scripts/make-calibration-song.sh" "$FOLDER" || exit 1
 fi
-if [ -n "${ZARBEL_EXE:-}" ]; then
-  [ -f "$ZARBEL_EXE" ] || die 1 "ZARBEL_EXE names no file: $ZARBEL_EXE"
-  EXE=$ZARBEL_EXE
-else
-  (cd "$ROOT" && { [ -f build/windows/build.ninja ] || cmake --preset windows >/dev/null; } &&
-    cmake --build --preset windows >/dev/null) || die 1 "the program does not build (see: cmake --build --preset windows)"
-  EXE=$ROOT/build/windows/Zarbel.exe
-fi
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+find_program
 cp "$EXE" "$FOLDER/Zarbel.exe" || die 1 "cannot copy the program into $FOLDER"
 # A measure is kept only when the user says so in this run.
 rm -f "$FOLDER/Zarbel.ini"
 
 export WINEPREFIX="${WINEPREFIX:-$ROOT/run/wineprefix}" WINEARCH=${WINEARCH:-win64} WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
-# shellcheck source=scripts/wine-session.sh
-source "$ROOT/scripts/wine-session.sh"
 # shellcheck source=scripts/user-offsets.sh
 source "$ROOT/scripts/user-offsets.sh"
 own_display_if_none 1280x1024

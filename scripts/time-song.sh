@@ -228,14 +228,9 @@ note_made() {  # NAME
 }
 same_file_content() { [ -f "$1" ] && [ -f "$2" ] && cmp -s -- "$1" "$2"; }
 
-if [ -n "${ZARBEL_EXE:-}" ]; then
-  [ -f "$ZARBEL_EXE" ] || die 2 "ZARBEL_EXE names no file: $ZARBEL_EXE"
-  EXE=$ZARBEL_EXE
-else
-  (cd "$ROOT" && { [ -f build/windows/build.ninja ] || cmake --preset windows >/dev/null; } &&
-    cmake --build --preset windows >/dev/null) || die 1 "the program does not build (see: cmake --build --preset windows)"
-  EXE=$ROOT/build/windows/Zarbel.exe
-fi
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+find_program
 
 # What a converted AVI was made from (the source's name, size and time, and
 # the options that shape the result), and what the AVI was then.
@@ -416,8 +411,6 @@ printf '%s\n' "$VIDEO" >"$FOLDER/source.txt"
 
 # --- the program under Wine -------------------------------------------------------
 
-# shellcheck source=scripts/wine-session.sh
-source "$ROOT/scripts/wine-session.sh"
 own_display_if_none 1280x1024 || die 1 "the virtual display did not start (see $ROOT/run/xvfb.log)"
 prepare_prefix 9>&- || die 1 "the Wine prefix could not be set up: $WINEPREFIX (run wineboot -i with it to see why)"
 # Without a window manager Wine must place its windows itself.  A prefix the

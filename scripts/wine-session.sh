@@ -11,6 +11,20 @@ source "$ROOT/scripts/wine-locale.sh"
 WESTERN_LOCALE=$(western_wine_locale)
 WINE_LOCALE=(env LC_ALL="$WESTERN_LOCALE" LANG="$WESTERN_LOCALE")
 
+# The Zarbel.exe to start, in EXE: ZARBEL_EXE when set, else the one built
+# here, brought up to date first.  Ends the script through its die: 2 when
+# ZARBEL_EXE names no file, 1 when the program does not build.
+find_program() {
+  if [ -n "${ZARBEL_EXE:-}" ]; then
+    [ -f "$ZARBEL_EXE" ] || die 2 "ZARBEL_EXE names no file: $ZARBEL_EXE"
+    EXE=$ZARBEL_EXE
+    return
+  fi
+  (cd "$ROOT" && { [ -f build/windows/build.ninja ] || cmake --preset windows >/dev/null; } &&
+    cmake --build --preset windows >/dev/null) || die 1 "the program does not build (see: cmake --build --preset windows)"
+  EXE=$ROOT/build/windows/Zarbel.exe
+}
+
 # Starts a virtual display of SIZE when DISPLAY is not set, and says how to
 # look at it; it ends with the script.  OWN_DISPLAY is its process, or empty.
 OWN_DISPLAY=""
