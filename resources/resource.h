@@ -13,6 +13,7 @@
 #define IDM_OFFSETS       40010
 #define IDM_CALIBRATE     40011
 #define IDM_SOUND_PANEL   40012
+#define IDM_SOUND_SPECTRUM 40013
 
 // Menu "&Relecture": checking and mending a timing.
 #define IDM_REVIEW            40020

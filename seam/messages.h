@@ -111,5 +111,6 @@ constexpr const char* kTextLinesLeftOut =
 
 // The sound panel's one line when it has no picture to show.
 constexpr const char* kTextSoundReading = "Lecture du son...";
+constexpr const char* kTextSpectrumReading = "Calcul du spectre...";
 constexpr const char* kTextNoSoundPicture =
     "Pas d'image du son de cette vidéo : seul un son PCM (8 ou 16 bits, mono ou stéréo) se lit.";

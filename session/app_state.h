@@ -68,6 +68,8 @@ struct AppState {
 
     // The sound panel under the strip shows (Zarbel.ini [sound] panel).
     bool soundPanel;
+    // It draws the sound's spectrum rather than its waveform ([sound] spectrum).
+    bool soundSpectrum;
 };
 
 extern AppState app;

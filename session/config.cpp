@@ -35,6 +35,7 @@ constexpr const char* kPressOffsetKey = "press_offset_ms";
 constexpr const char* kReleaseOffsetKey = "release_offset_ms";
 constexpr const char* kSoundSection = "sound";
 constexpr const char* kPanelKey = "panel";
+constexpr const char* kSpectrumKey = "spectrum";
 
 // Puts a file name after the program directory; the buffer then holds that
 // file's full path.
@@ -105,6 +106,15 @@ size_t FolderLength(const char* begin, const char* end, PathStyle style) {
     return static_cast<size_t>(LastPart(name.c_str(), style) - name.c_str());
 }
 
+// A switch: on with a number other than 0, off without the key or with
+// anything else.
+bool ReadSwitch(const char* section, const char* key, const char* iniPath) {
+    char value[8];
+    ReadIniString(section, key, "0", value, sizeof value, iniPath);
+    value[sizeof value - 1] = '\0';
+    return ParseInt(value) != 0;
+}
+
 }  // namespace
 
 size_t FindProgramDirectory(const char* commandLine, const char** start, PathStyle style) {
@@ -156,10 +166,8 @@ int LoadConfiguration(PathStyle style) {
     app.pressOffsetMs = ReadOffset(kTimingSection, kPressOffsetKey, iniPath);
     app.releaseOffsetMs = ReadOffset(kTimingSection, kReleaseOffsetKey, iniPath);
     ReadExportSettings(iniPath);
-    char panel[8];
-    ReadIniString(kSoundSection, kPanelKey, "0", panel, sizeof panel, iniPath);
-    panel[sizeof panel - 1] = '\0';
-    app.soundPanel = ParseInt(panel) != 0;
+    app.soundPanel = ReadSwitch(kSoundSection, kPanelKey, iniPath);
+    app.soundSpectrum = ReadSwitch(kSoundSection, kSpectrumKey, iniPath);
     ReadRetakePreroll(iniPath);
     return 0;
 }
@@ -168,6 +176,10 @@ void SaveSoundPanelChoice() {
     // Written when the user changes it only, so that a Zarbel.ini of a user
     // who never did keeps its three names and nothing else.
     WriteIniString(kSoundSection, kPanelKey, app.soundPanel ? "1" : "0", PathInProgramDirectory(kIniName));
+}
+
+void SaveSoundSpectrumChoice() {
+    WriteIniString(kSoundSection, kSpectrumKey, app.soundSpectrum ? "1" : "0", PathInProgramDirectory(kIniName));
 }
 
 void SaveConfiguration() {

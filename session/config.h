@@ -16,6 +16,9 @@ void SaveConfiguration();
 void SaveTimingOffsets();
 // Writes whether the sound panel shows ([sound] panel=1 or 0; off when absent).
 void SaveSoundPanelChoice();
+// Writes whether the panel draws the spectrum ([sound] spectrum=1 or 0; the
+// waveform when absent).
+void SaveSoundSpectrumChoice();
 
 // Finds the directory part (up to and including the last separator) of the
 // program path at the start of a command line in double quotes.  Returns its

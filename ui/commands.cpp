@@ -119,6 +119,9 @@ void HandleCommand(HWND window, int id) {
         ToggleSoundPanel();
         LayOutAgain(window);
         break;
+    case IDM_SOUND_SPECTRUM:
+        ToggleSoundSpectrum();
+        break;
     default:
         break;
     }

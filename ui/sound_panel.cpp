@@ -13,6 +13,7 @@
 #include <string>
 
 #include "media/avi_sound.h"
+#include "media/sound_spectrum.h"
 #include "resources/resource.h"
 #include "seam/messages.h"
 #include "session/app_state.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr char kPanelClass[] = "ZarbelSon";
 constexpr UINT kPeaksRead = WM_APP + 1;
+constexpr UINT kSpectrumRead = WM_APP + 2;
 constexpr UINT_PTR kFollowTimer = 0x5A50;
 // Choice: up to 20 redraws a second, and only when the frame changed (the
 // processor time of playback stays within half as much again as without).
@@ -52,6 +54,12 @@ struct PeaksJob {
     std::atomic<bool> stop{false};
 };
 
+struct SpectrumJob {
+    char path[kPathSize];
+    SoundSpectrum spectrum;
+    std::atomic<bool> stop{false};
+};
+
 // An end of a span being dragged in review.  The picture holds still under
 // the pointer meanwhile; the edit is made once, when the button is let go.
 struct Drag {
@@ -69,6 +77,9 @@ struct Panel {
     HWND mainWindow = nullptr;
     PeaksJob* job = nullptr;
     bool peaksReady = false;
+    SpectrumJob* spectrumJob = nullptr;
+    bool spectrumReady = false;
+    char videoPath[kPathSize] = "";
     int32_t shownFrame = -1;
     TimedLog log{{}, false, 0, ""};
     Drag drag;
@@ -83,6 +94,36 @@ DWORD WINAPI ReadPeaks(LPVOID parameter) {
     ReadSoundPeaksOfFile(job->path, kPeaksPerFrame, &job->peaks, &job->stop);
     if (!job->stop.load()) PostMessageA(panel.window, kPeaksRead, 0, 0);
     return 0;
+}
+
+DWORD WINAPI ReadSpectrum(LPVOID parameter) {
+    SpectrumJob* job = static_cast<SpectrumJob*>(parameter);
+    ReadSoundSpectrumOfFile(job->path, &job->spectrum, &job->stop);
+    if (!job->stop.load()) PostMessageA(panel.window, kSpectrumRead, 0, 0);
+    return 0;
+}
+
+// A reading on a thread of its own, below the window's priority; read here
+// when no thread can be had (the window waits, but the panel has it).
+template <class Job>
+void StartReading(Job* job, LPTHREAD_START_ROUTINE read, bool* ready) {
+    HANDLE thread = CreateThread(nullptr, 0, read, job, 0, nullptr);
+    if (thread == nullptr) {
+        read(job);
+        *ready = true;
+        return;
+    }
+    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
+    CloseHandle(thread);
+}
+
+void StartSpectrum() {
+    if (panel.window == nullptr || panel.spectrumJob != nullptr || panel.videoPath[0] == '\0') return;
+    SpectrumJob* job = new SpectrumJob;
+    std::snprintf(job->path, sizeof job->path, "%s", panel.videoPath);
+    job->spectrum.status = SoundStatus::kStopped;
+    panel.spectrumJob = job;
+    StartReading(job, ReadSpectrum, &panel.spectrumReady);
 }
 
 // The pane's position, as the clicks read it.
@@ -138,6 +179,54 @@ void DrawWave(HDC dc, const SoundView& v, LONG height) {
     HGDIOBJ old = SelectObject(dc, Pen(kWave));
     if (!counts.empty()) PolyPolyline(dc, points.data(), counts.data(), static_cast<DWORD>(counts.size()));
     SelectObject(dc, old);
+}
+
+// The spectrum's colours by level, from the background's through blue,
+// purple and red to a pale yellow, made once.
+const uint32_t* SpectrumColours() {
+    static uint32_t colours[256];
+    static bool made = false;
+    if (!made) {
+        const struct {
+            int level, r, g, b;
+        } stops[] = {{0, 16, 16, 24}, {70, 20, 30, 130}, {130, 140, 30, 150},
+                     {180, 230, 60, 40}, {220, 250, 190, 30}, {255, 255, 255, 220}};
+        for (int level = 0; level < 256; ++level) {
+            size_t i = 0;
+            while (stops[i + 1].level < level) ++i;
+            const auto &a = stops[i], &b = stops[i + 1];
+            int span = b.level - a.level, t = level - a.level;
+            int r = a.r + (b.r - a.r) * t / span, g = a.g + (b.g - a.g) * t / span,
+                bl = a.b + (b.b - a.b) * t / span;
+            colours[level] = static_cast<uint32_t>(r << 16 | g << 8 | bl);  // a DIB's 0xRRGGBB
+        }
+        made = true;
+    }
+    return colours;
+}
+
+// One spectrum column a pixel column, the bands from the bottom up.
+void DrawSpectrum(HDC dc, const SoundView& v, LONG height) {
+    const SoundSpectrum& spectrum = panel.spectrumJob->spectrum;
+    const uint32_t* colours = SpectrumColours();
+    static std::vector<uint32_t> pixels;
+    pixels.assign(static_cast<size_t>(v.width) * height, colours[0]);
+    std::vector<uint32_t> bandOfRow(height);
+    for (LONG y = 0; y < height; ++y) bandOfRow[y] = static_cast<uint32_t>((height - 1 - y) * kSpectrumBands / height);
+    for (LONG x = 0; x < v.width; ++x) {
+        int64_t c = SpectrumColumnAtX(v, x);
+        if (c < 0 || c >= static_cast<int64_t>(spectrum.columns)) continue;
+        const uint8_t* levels = spectrum.levels.data() + static_cast<size_t>(c) * kSpectrumBands;
+        for (LONG y = 0; y < height; ++y) pixels[static_cast<size_t>(y) * v.width + x] = colours[levels[bandOfRow[y]]];
+    }
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = v.width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, v.width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 // Each whole second: a tick and its time, m:ss.
@@ -249,7 +338,15 @@ void Paint(HWND window) {
     SoundView v;
     if (CurrentView(&v)) {
         current = v.current;
-        DrawWave(dc, v, waveHeight);
+        bool spectrum = app.soundSpectrum && panel.spectrumReady &&
+                        panel.spectrumJob->spectrum.status == SoundStatus::kRead;
+        if (spectrum) {
+            DrawSpectrum(dc, v, waveHeight);
+        } else {
+            // The waveform until the spectrum is there.
+            DrawWave(dc, v, waveHeight);
+            if (app.soundSpectrum) Text(dc, 6, 2, kTextSpectrumReading, kTick);
+        }
         DrawSpans(dc, v, waveHeight, current);
         DrawTicks(dc, v, waveHeight + kSpanBand);
         HGDIOBJ old = SelectObject(dc, Pen(kPlayhead));
@@ -347,6 +444,10 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         panel.peaksReady = true;
         InvalidateRect(window, nullptr, FALSE);
         return 0;
+    case kSpectrumRead:
+        panel.spectrumReady = true;
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
     // Otherwise a tap on the panel is a tap on the window, as on the strip.
     case WM_LBUTTONDOWN:
         panel.pressTaken = PressInReview(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -388,8 +489,9 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 void TickMenu() {
     HMENU menu = GetMenu(panel.mainWindow);
-    if (menu != nullptr)
-        CheckMenuItem(menu, IDM_SOUND_PANEL, MF_BYCOMMAND | (app.soundPanel ? MF_CHECKED : MF_UNCHECKED));
+    if (menu == nullptr) return;
+    CheckMenuItem(menu, IDM_SOUND_PANEL, MF_BYCOMMAND | (app.soundPanel ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_SOUND_SPECTRUM, MF_BYCOMMAND | (app.soundSpectrum ? MF_CHECKED : MF_UNCHECKED));
 }
 
 }  // namespace
@@ -412,19 +514,15 @@ bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance, const SoundPanelEdits
 
 void StartSoundPeaks(const char* videoPath) {
     if (panel.window == nullptr || panel.job != nullptr) return;
+    std::snprintf(panel.videoPath, sizeof panel.videoPath, "%s", videoPath);
     PeaksJob* job = new PeaksJob;
     std::snprintf(job->path, sizeof job->path, "%s", videoPath);
     job->peaks.status = SoundStatus::kStopped;
     panel.job = job;
-    HANDLE thread = CreateThread(nullptr, 0, ReadPeaks, job, 0, nullptr);
-    if (thread == nullptr) {
-        // Read here, then: the window waits, but the panel has its picture.
-        ReadPeaks(job);
-        panel.peaksReady = true;
-        return;
-    }
-    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
-    CloseHandle(thread);
+    StartReading(job, ReadPeaks, &panel.peaksReady);
+    // Choice: the spectrum is computed only for a user who shows it, as it
+    // takes some seconds of a processor for a long song.
+    if (app.soundSpectrum) StartSpectrum();
 }
 
 void PlaceSoundPanel(LONG top, LONG width) {
@@ -452,8 +550,17 @@ void ToggleSoundPanel() {
     TickMenu();
 }
 
+void ToggleSoundSpectrum() {
+    app.soundSpectrum = !app.soundSpectrum;
+    SaveSoundSpectrumChoice();
+    TickMenu();
+    if (app.soundSpectrum) StartSpectrum();
+    if (panel.window != nullptr) InvalidateRect(panel.window, nullptr, FALSE);
+}
+
 void StopSoundPeaks() {
-    // The thread is left to end with the process; its job is not freed
-    // under it.
+    // The threads are left to end with the process; their jobs are not freed
+    // under them.
     if (panel.job != nullptr) panel.job->stop.store(true);
+    if (panel.spectrumJob != nullptr) panel.spectrumJob->stop.store(true);
 }

@@ -41,5 +41,8 @@ void RefreshSoundPanel();
 // Switches the panel on or off, keeps the choice and ticks the menu entry;
 // the window is then laid out again.
 void ToggleSoundPanel();
+// Switches between the waveform and the spectrum, keeps the choice and
+// ticks the menu entry; the spectrum is computed the first time it is asked for.
+void ToggleSoundSpectrum();
 // Stops the background reading.
 void StopSoundPeaks();

@@ -87,8 +87,10 @@ TEST_F(ConfigTest, SoundPanelChoice) {
         SCOPED_TRACE(c.ini);
         WriteFileBytes(folder + "Zarbel.ini", c.ini);
         app.soundPanel = !c.on;
+        app.soundSpectrum = true;
         ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
         EXPECT_EQ(app.soundPanel, c.on);
+        EXPECT_FALSE(app.soundSpectrum);  // the waveform unless asked
     }
     app.soundPanel = false;
     SaveSoundPanelChoice();
@@ -99,6 +101,16 @@ TEST_F(ConfigTest, SoundPanelChoice) {
     SaveSoundPanelChoice();
     app.soundPanel = false;
     ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_TRUE(app.soundPanel);
+    // The spectrum chosen, and the choice kept beside the panel's.
+    WriteFileBytes(folder + "Zarbel.ini", "[sound]\r\npanel=1\r\nspectrum=1\r\n");
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_TRUE(app.soundSpectrum);
+    app.soundSpectrum = false;
+    SaveSoundSpectrumChoice();
+    app.soundSpectrum = true;
+    ASSERT_EQ(LoadConfiguration(PathStyle::kWindows), 0);
+    EXPECT_FALSE(app.soundSpectrum);
     EXPECT_TRUE(app.soundPanel);
 }
 
