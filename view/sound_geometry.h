@@ -27,3 +27,7 @@ int64_t FrameAtX(const SoundView& view, int32_t x);
 // The sound slices a column shows, [*first, *end): those starting in it, or
 // when none does (a slice wider than a pixel) the one covering it.
 void ColumnSlices(const SoundView& view, int32_t x, int64_t* first, int64_t* end);
+// The spectrum column (a hundredth of a second, counted from the start of
+// the sound) shown at column x: the one holding the start of the current
+// frame sits at the playhead, one column per pixel on either side.
+int64_t SpectrumColumnAtX(const SoundView& view, int32_t x);
