@@ -67,7 +67,8 @@ SoundStatus DecodePcmSound(RiffSource* source, const PcmSound& sound, SoundSink*
     unsigned char piece[kPieceBytes];
     unsigned char carry[kMaxBlock];  // a sample frame split between two chunks
     // On the heap: the background thread that reads may have a small stack.
-    std::vector<int16_t> values(kPieceBytes / 2 + kMaxBlock);
+    // As many values as bytes at most (8-bit), and the carried frame.
+    std::vector<int16_t> values(kPieceBytes + kMaxBlock);
     uint32_t carried = 0;
     bool full = false, stopped = false, failed = false;
     auto decode = [&](const unsigned char* p, int16_t* v) {

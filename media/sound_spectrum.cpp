@@ -168,10 +168,13 @@ private:
     void Column() {
         for (uint32_t i = 0; i < n_; ++i) real_[i] = ring_[(received_ + i) & (n_ - 1)] * hann_[i];
         spectrum_.Compute(real_.data(), power_.data());
+        std::vector<uint8_t>& levels = out_->levels;
+        levels.resize(levels.size() + kSpectrumBands);
+        uint8_t* level = levels.data() + levels.size() - kSpectrumBands;
         for (uint32_t b = 0; b < kSpectrumBands; ++b) {
             double sum = 0;
             for (uint32_t k = first_[b]; k < end_[b]; ++k) sum += power_[k];
-            out_->levels.push_back(LevelOf(sum));
+            level[b] = LevelOf(sum);
         }
     }
 
