@@ -106,3 +106,11 @@ SoundStatus DecodePcmSound(RiffSource* source, const PcmSound& sound, SoundSink*
     *cut = !whole || failed;
     return SoundStatus::kRead;
 }
+
+uint64_t PcmSoundFrames(RiffSource* source, const PcmSound& sound) {
+    uint64_t bytes = 0;
+    WalkAviData(source, [&](const RiffChunk& c) {
+        if (IsSoundChunk(c, sound.stream)) bytes += c.size;
+    });
+    return bytes / (sound.channels * sound.bits / 8);
+}

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "media/avi_sound.h"
+#include "media/sound_status.h"
 #include "media/riff.h"
 #include "seam/file_system.h"
 
@@ -39,6 +39,10 @@ void FindPcmSound(RiffSource* source, PcmSound* sound);
 // or kStopped.
 SoundStatus DecodePcmSound(RiffSource* source, const PcmSound& sound, SoundSink* sink,
                            const std::atomic<bool>* stop, bool* cut);
+
+// The sample frames the sound's chunks hold, from their headers alone: what
+// decoding gives unless a read fails on the way.
+uint64_t PcmSoundFrames(RiffSource* source, const PcmSound& sound);
 
 // Opens path for read(source); false when it cannot be opened.  *failed
 // tells whether a read failed on the way (the sound is then cut).

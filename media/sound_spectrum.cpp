@@ -78,10 +78,15 @@ public:
         for (uint32_t i = 0; i < m; ++i) z_[i] = {x[2 * i], x[2 * i + 1]};
         fft_.Transform(z_.data());
         for (uint32_t k = 0; k <= m; ++k) {
-            std::complex<double> a = z_[k % m], b = std::conj(z_[(m - k) % m]);
-            std::complex<double> even = (a + b) * 0.5;
-            std::complex<double> odd = (a - b) * std::complex<double>(0, -0.5);
-            power[k] = std::norm(even + rotations_[k] * odd);
+            // even = (a + conj(b)) / 2, odd = (a - conj(b)) / 2i, with
+            // a = z[k] and b = z[m - k] (both z[0] at the ends).
+            const std::complex<double> a = z_[k % m], b = z_[(m - k) % m];
+            double er = (a.real() + b.real()) * 0.5, ei = (a.imag() - b.imag()) * 0.5;
+            double odr = (a.imag() + b.imag()) * 0.5, odi = (b.real() - a.real()) * 0.5;
+            const std::complex<double> r = rotations_[k];
+            double xr = er + r.real() * odr - r.imag() * odi;
+            double xi = ei + r.real() * odi + r.imag() * odr;
+            power[k] = xr * xr + xi * xi;
         }
     }
 
@@ -248,6 +253,12 @@ void ReadSoundSpectrum(RiffSource* source, SoundSpectrum* out, const std::atomic
     if (sound.status != SoundStatus::kRead) return;
     SpectrumSink sink(out, sound.sampleRate, sound.channels);
     out->window = sink.Window();
+    // The levels' room made once, from the chunks' sizes: grown as they
+    // come, an hour's 14 MB would briefly take twice that while copied.
+    uint64_t columns = (PcmSoundFrames(source, sound) * kSpectrumColumnsPerSecond + sound.sampleRate - 1) /
+                       sound.sampleRate;
+    out->levels.reserve(static_cast<size_t>(columns < kMaxSpectrumColumns ? columns : kMaxSpectrumColumns) *
+                        kSpectrumBands);
     out->status = DecodePcmSound(source, sound, &sink, stop, &out->cut);
     if (out->status == SoundStatus::kStopped) {
         out->levels.clear();

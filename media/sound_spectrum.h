@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/avi_sound.h"
 #include "media/riff.h"
+#include "media/sound_status.h"
 
 // Column c is centred at (c + 0.5) / 100 s, on sample floor((2c + 1) * rate / 200).
 constexpr uint32_t kSpectrumColumnsPerSecond = 100;
