@@ -4,7 +4,6 @@
 #include "media/sound_spectrum.h"
 
 #include <cmath>
-#include <complex>
 #include <vector>
 
 #include "media/pcm_sound.h"
@@ -27,11 +26,13 @@ double TopHz(uint32_t sampleRate) {
     return half < kSpectrumHighHz ? half : kSpectrumHighHz;
 }
 
-// A complex FFT of a power-of-two size, in place: bit-reversed order, then
-// radix-2 butterflies with the twiddles computed once.
+// A complex FFT of a power-of-two size, in place, on separate real and
+// imaginary arrays: bit-reversed order, then radix-2 butterflies, each stage
+// with its twiddles laid out in a row so that the inner loop runs straight
+// through memory (and the compiler can pair its operations).
 class Fft {
 public:
-    explicit Fft(uint32_t size) : size_(size), reversed_(size), twiddles_(size / 2) {
+    explicit Fft(uint32_t size) : size_(size), reversed_(size) {
         uint32_t bits = 0;
         while ((1u << bits) < size) ++bits;
         for (uint32_t i = 0; i < size; ++i) {
@@ -40,19 +41,35 @@ public:
                 if (i & (1u << b)) r |= 1u << (bits - 1 - b);
             reversed_[i] = r;
         }
-        for (uint32_t k = 0; k < size / 2; ++k) twiddles_[k] = std::polar(1.0, -2 * kPi * k / size);
+        // Stage "half" uses e^(-2 pi i j / (2 half)) for j < half, from index half - 1.
+        for (uint32_t half = 1; half < size; half *= 2)
+            for (uint32_t j = 0; j < half; ++j) {
+                twiddleRe_.push_back(std::cos(-kPi * j / half));
+                twiddleIm_.push_back(std::sin(-kPi * j / half));
+            }
     }
 
-    void Transform(std::complex<double>* z) const {
+    void Transform(double* re, double* im) const {
         for (uint32_t i = 0; i < size_; ++i)
-            if (i < reversed_[i]) std::swap(z[i], z[reversed_[i]]);
+            if (i < reversed_[i]) {
+                std::swap(re[i], re[reversed_[i]]);
+                std::swap(im[i], im[reversed_[i]]);
+            }
         for (uint32_t half = 1; half < size_; half *= 2) {
-            uint32_t stride = size_ / (2 * half);
+            const double* wr = twiddleRe_.data() + half - 1;
+            const double* wi = twiddleIm_.data() + half - 1;
             for (uint32_t start = 0; start < size_; start += 2 * half) {
+                double* ar = re + start;
+                double* ai = im + start;
+                double* br = ar + half;
+                double* bi = ai + half;
                 for (uint32_t j = 0; j < half; ++j) {
-                    std::complex<double> t = twiddles_[j * stride] * z[start + j + half];
-                    z[start + j + half] = z[start + j] - t;
-                    z[start + j] += t;
+                    double tr = wr[j] * br[j] - wi[j] * bi[j];
+                    double ti = wr[j] * bi[j] + wi[j] * br[j];
+                    br[j] = ar[j] - tr;
+                    bi[j] = ai[j] - ti;
+                    ar[j] += tr;
+                    ai[j] += ti;
                 }
             }
         }
@@ -61,31 +78,36 @@ public:
 private:
     uint32_t size_;
     std::vector<uint32_t> reversed_;
-    std::vector<std::complex<double>> twiddles_;
+    std::vector<double> twiddleRe_, twiddleIm_;
 };
 
 // The power of each frequency bin 0 .. n/2 of n real values: the even and
 // odd values as one complex sequence of n/2, transformed, then split.
 class RealPower {
 public:
-    explicit RealPower(uint32_t n) : n_(n), fft_(n / 2), z_(n / 2), rotations_(n / 2 + 1) {
-        for (uint32_t k = 0; k <= n / 2; ++k) rotations_[k] = std::polar(1.0, -2 * kPi * k / n);
+    explicit RealPower(uint32_t n) : n_(n), fft_(n / 2), re_(n / 2), im_(n / 2), rotRe_(n / 2 + 1), rotIm_(n / 2 + 1) {
+        for (uint32_t k = 0; k <= n / 2; ++k) {
+            rotRe_[k] = std::cos(-2 * kPi * k / n);
+            rotIm_[k] = std::sin(-2 * kPi * k / n);
+        }
     }
 
     // power must hold n/2 + 1 values.
     void Compute(const double* x, double* power) {
         const uint32_t m = n_ / 2;
-        for (uint32_t i = 0; i < m; ++i) z_[i] = {x[2 * i], x[2 * i + 1]};
-        fft_.Transform(z_.data());
+        for (uint32_t i = 0; i < m; ++i) {
+            re_[i] = x[2 * i];
+            im_[i] = x[2 * i + 1];
+        }
+        fft_.Transform(re_.data(), im_.data());
         for (uint32_t k = 0; k <= m; ++k) {
             // even = (a + conj(b)) / 2, odd = (a - conj(b)) / 2i, with
             // a = z[k] and b = z[m - k] (both z[0] at the ends).
-            const std::complex<double> a = z_[k % m], b = z_[(m - k) % m];
-            double er = (a.real() + b.real()) * 0.5, ei = (a.imag() - b.imag()) * 0.5;
-            double odr = (a.imag() + b.imag()) * 0.5, odi = (b.real() - a.real()) * 0.5;
-            const std::complex<double> r = rotations_[k];
-            double xr = er + r.real() * odr - r.imag() * odi;
-            double xi = ei + r.real() * odi + r.imag() * odr;
+            uint32_t i = k == m ? 0 : k, j = k == 0 ? 0 : m - k;
+            double er = (re_[i] + re_[j]) * 0.5, ei = (im_[i] - im_[j]) * 0.5;
+            double odr = (im_[i] + im_[j]) * 0.5, odi = (re_[j] - re_[i]) * 0.5;
+            double xr = er + rotRe_[k] * odr - rotIm_[k] * odi;
+            double xi = ei + rotRe_[k] * odi + rotIm_[k] * odr;
             power[k] = xr * xr + xi * xi;
         }
     }
@@ -93,8 +115,7 @@ public:
 private:
     uint32_t n_;
     Fft fft_;
-    std::vector<std::complex<double>> z_;
-    std::vector<std::complex<double>> rotations_;
+    std::vector<double> re_, im_, rotRe_, rotIm_;
 };
 
 class SpectrumSink : public SoundSink {
