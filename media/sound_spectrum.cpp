@@ -282,7 +282,8 @@ void ReadSoundSpectrum(RiffSource* source, SoundSpectrum* out, const std::atomic
                         kSpectrumBands);
     out->status = DecodePcmSound(source, sound, &sink, stop, &out->cut);
     if (out->status == SoundStatus::kStopped) {
-        out->levels.clear();
+        // Its room given back too: it was made for the whole sound.
+        std::vector<uint8_t>().swap(out->levels);
         out->truncated = false;
         return;
     }

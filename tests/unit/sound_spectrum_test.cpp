@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,6 +146,99 @@ TEST(SoundSpectrum, TonesLandInTheirBands) {
             int own = BandHolding(t.hz, sampleRate);
             EXPECT_LE(std::abs(LoudestBand(s, 50) - own), 1);
         }
+}
+
+// A column's levels from the definition, by a plain DFT of its window:
+// the samples mixed to mono (zeros outside the sound), a periodic Hann
+// window, each band's bins' power summed against a full-scale sine's.
+std::vector<int> LevelsByDefinition(const std::vector<double>& mono, uint32_t sampleRate, uint32_t n,
+                                    uint64_t column) {
+    int64_t centre = static_cast<int64_t>(Centre(column, sampleRate));
+    std::vector<double> x(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        int64_t at = centre - n / 2 + i;
+        double w = 0.5 - 0.5 * std::cos(2 * kPi * i / n);
+        x[i] = at >= 0 && at < static_cast<int64_t>(mono.size()) ? w * mono[at] : 0;
+    }
+    std::vector<double> power(n / 2 + 1);
+    for (uint32_t k = 0; k <= n / 2; ++k) {
+        double re = 0, im = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            re += x[i] * std::cos(2 * kPi * k * i / n);
+            im -= x[i] * std::sin(2 * kPi * k * i / n);
+        }
+        power[k] = re * re + im * im;
+    }
+    const double reference = 3.0 * n * n / 32;  // n * sum(w^2) / 4, sum(w^2) = 3n/8
+    std::vector<int> levels;
+    for (int b = 0; b < static_cast<int>(kSpectrumBands); ++b) {
+        double low = EdgeHz(b, sampleRate), high = EdgeHz(b + 1, sampleRate), sum = 0;
+        bool any = false;
+        for (uint32_t k = 0; k <= n / 2; ++k) {
+            double hz = static_cast<double>(k) * sampleRate / n;
+            if (hz >= low && (hz < high || (b == static_cast<int>(kSpectrumBands) - 1 && hz <= high))) {
+                sum += power[k];
+                any = true;
+            }
+        }
+        if (!any) {
+            double k = std::min<double>(std::round(std::sqrt(low * high) * n / sampleRate), n / 2);
+            sum = power[static_cast<uint32_t>(k)];
+        }
+        double db = sum > 0 ? 10 * std::log10(sum / reference) : -1000;
+        levels.push_back(static_cast<int>(std::clamp(std::round((db + 90) * 255 / 90), 0.0, 255.0)));
+    }
+    return levels;
+}
+
+TEST(SoundSpectrum, LevelsAsDefined) {
+    // A chirp over noise, so that every band holds something that changes.
+    const struct {
+        uint32_t sampleRate, channels, bits;
+    } cases[] = {{44100, 2, 16}, {22050, 1, 8}, {8000, 2, 16}, {48000, 1, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sampleRate) + " Hz, " + std::to_string(c.channels) + " channels, " +
+                     std::to_string(c.bits) + "-bit");
+        uint64_t frames = c.sampleRate * 3 / 10;  // 0.3 s
+        std::vector<int16_t> values;
+        std::vector<double> mono;
+        uint32_t seed = 7;
+        std::string pcm;
+        for (uint64_t i = 0; i < frames; ++i) {
+            double t = static_cast<double>(i) / c.sampleRate;
+            double sum = 0;
+            for (uint32_t ch = 0; ch < c.channels; ++ch) {
+                seed = seed * 1103515245u + 12345u;
+                double noise = static_cast<int32_t>(seed >> 16 & 0x7FFF) / 32768.0 - 0.5;
+                double v = 0.6 * std::sin(2 * kPi * (100 + 6000 * t) * t * (ch + 1)) + 0.05 * noise;
+                if (c.bits == 8) {
+                    int u = 128 + static_cast<int>(std::lround(v * 127));
+                    pcm += static_cast<char>(u);
+                    sum += (u - 128) * 256 / 32768.0;
+                } else {
+                    int16_t s = static_cast<int16_t>(std::lround(v * 32767));
+                    pcm += Pcm16({s});
+                    sum += s / 32768.0;
+                }
+            }
+            mono.push_back(sum / c.channels);
+        }
+        PcmAvi avi;
+        avi.sampleRate = c.sampleRate;
+        avi.channels = c.channels;
+        avi.bits = c.bits;
+        avi.chunks = Split(pcm, {777, 3333, 1});
+        SoundSpectrum s = Read(avi.Bytes());
+        ASSERT_EQ(s.status, SoundStatus::kRead);
+        ASSERT_EQ(s.columns, 30u);
+        // The first and last columns (windows past the sound's ends) and some between.
+        for (uint64_t column : {0, 1, 7, 15, 28, 29}) {
+            std::vector<int> want = LevelsByDefinition(mono, c.sampleRate, s.window, column);
+            for (int b = 0; b < static_cast<int>(kSpectrumBands); ++b)
+                // Rounding may differ by a step where a level falls half-way.
+                ASSERT_NEAR(At(s, column, b), want[b], 1) << "column " << column << ", band " << b;
+        }
+    }
 }
 
 TEST(SoundSpectrum, ColumnsSitOnTheirHundredthsOfASecond) {
