@@ -246,6 +246,8 @@ private:
 }  // namespace
 
 double SpectrumBandEdgeHz(uint32_t band, uint32_t sampleRate) {
+    // Under 120 Hz of sample rate the edges run downwards from 60 Hz and each
+    // band takes its nearest bin: no song is stored so, the reader only must not fail.
     return kSpectrumLowHz * std::pow(TopHz(sampleRate) / kSpectrumLowHz, static_cast<double>(band) / kSpectrumBands);
 }
 
