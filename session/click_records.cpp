@@ -93,24 +93,44 @@ LogChange ChangeBetween(const ClickRecords& before, const ClickRecords& after) {
     return change;
 }
 
+namespace {
+
+// Where a record's end may go: the neighbours' ends it may reach, not pass.
+void MoveBounds(const ClickRecords& records, size_t index, ClickEdge edge, int64_t* low, int64_t* high) {
+    const ClickRecord& r = records[index];
+    *low = INT32_MIN;
+    *high = INT32_MAX;
+    if (edge == ClickEdge::kPress) {
+        if (index > 0) *low = records[index - 1].release;
+        *high = r.release;
+    } else {
+        *low = r.press;
+        if (index + 1 < records.size()) *high = records[index + 1].press;
+    }
+}
+
+}  // namespace
+
 bool Nudged(const ClickRecords& records, size_t index, ClickEdge edge, int delta, ClickRecords* result) {
     if (index >= records.size()) return false;
     ClickRecord r = records[index];
     int64_t moved = static_cast<int64_t>(edge == ClickEdge::kPress ? r.press : r.release) + delta;
-    // Bounds of the moved end: the neighbours' ends it may reach, not pass.
-    int64_t low = INT32_MIN, high = INT32_MAX;
-    if (edge == ClickEdge::kPress) {
-        if (index > 0) low = records[index - 1].release;
-        high = r.release;
-    } else {
-        low = r.press;
-        if (index + 1 < records.size()) high = records[index + 1].press;
-    }
+    int64_t low = 0, high = 0;
+    MoveBounds(records, index, edge, &low, &high);
     if (moved < low || moved > high) return false;
     (edge == ClickEdge::kPress ? r.press : r.release) = static_cast<int32_t>(moved);
     *result = records;
     (*result)[index] = r;
     return true;
+}
+
+int32_t DragTarget(const ClickRecords& records, size_t index, ClickEdge edge, int64_t frame) {
+    if (index >= records.size()) return 0;
+    int64_t low = 0, high = 0;
+    MoveBounds(records, index, edge, &low, &high);
+    if (low < 0) low = 0;
+    if (high < low) high = low;
+    return static_cast<int32_t>(frame < low ? low : frame > high ? high : frame);
 }
 
 bool Retaken(const ClickRecords& records, size_t index, const ClickRecord& record, ClickRecords* result) {

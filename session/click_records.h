@@ -59,6 +59,9 @@ LogChange ChangeBetween(const ClickRecords& before, const ClickRecords& after);
 // release and at or after the previous release, and its release at or before
 // the next press: the order the taps had.
 bool Nudged(const ClickRecords& records, size_t index, ClickEdge edge, int delta, ClickRecords* result);
+// Where an end dragged to a frame lands: that frame, held within the ends a
+// nudge may reach and never before frame 0 (index within the records).
+int32_t DragTarget(const ClickRecords& records, size_t index, ClickEdge edge, int64_t frame);
 // The record of the syllable at index replaced by a new take, or added when
 // the log ends there (index is the record count).
 bool Retaken(const ClickRecords& records, size_t index, const ClickRecord& record, ClickRecords* result);

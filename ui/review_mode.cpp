@@ -107,16 +107,18 @@ void Enter(HWND window) {
     RefreshStatus();
 }
 
-void Nudge(HWND window, ClickEdge edge, int delta) {
-    if (!review.on || Retaking() || review.selected >= Records().size()) return;
-    if (VideoPlayState() == PlayState::kPlaying) return;
+bool MayMoveEnds() { return review.on && !Retaking() && VideoPlayState() != PlayState::kPlaying; }
+
+bool Nudge(HWND window, ClickEdge edge, int delta) {
+    if (!MayMoveEnds() || review.selected >= Records().size()) return false;
     if (!NudgeClick(review.selected, edge, delta)) {
         MessageBeep(MB_OK);
-        return;
+        return false;
     }
     ReadSong();
     const ClickRecord& r = Records()[review.selected];
     ShowSelection(window, edge == ClickEdge::kPress ? r.press : r.release);
+    return true;
 }
 
 void PlaySelection() {
@@ -176,6 +178,28 @@ void OpenLog(HWND window) {
 }  // namespace
 
 bool InReview() { return review.on; }
+
+bool ReviewMayMoveEnds() { return MayMoveEnds(); }
+
+size_t ReviewSelection() { return review.on ? review.selected : Records().size(); }
+
+void ReviewSelect(HWND window, size_t index) {
+    if (review.on && !Retaking() && index < Records().size()) Select(window, index);
+}
+
+void ReviewSeek(HWND window, int32_t frame) {
+    if (!review.on || Retaking()) return;
+    review.playingSyllable = false;
+    SeekVideo(frame);
+    ShowFrame(window, CurrentFrame());
+    RefreshStatus();
+}
+
+bool ReviewMoveEnd(HWND window, size_t index, ClickEdge edge, int delta) {
+    if (!MayMoveEnds() || index >= Records().size()) return false;
+    review.selected = index;
+    return Nudge(window, edge, delta);
+}
 
 void RefreshStatus() {
     if (countedLyrics != app.lyrics) {

@@ -4,6 +4,7 @@
 #include "ui/sound_panel.h"
 
 #include <windows.h>
+#include <windowsx.h>
 #include <vfw.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "seam/messages.h"
 #include "session/app_state.h"
 #include "session/config.h"
+#include "session/log_edits.h"
 #include "session/timed_syllables.h"
 #include "ui/view_state.h"
 #include "view/sound_geometry.h"
@@ -50,6 +52,18 @@ struct PeaksJob {
     std::atomic<bool> stop{false};
 };
 
+// An end of a span being dragged in review.  The picture holds still under
+// the pointer meanwhile; the edit is made once, when the button is let go.
+struct Drag {
+    bool on = false;
+    size_t index = 0;
+    ClickEdge edge = ClickEdge::kPress;
+    int32_t from = 0;       // the end's frame when grabbed
+    int64_t grabbed = 0;    // the frame under the pointer then
+    int32_t to = 0;         // where it would land now
+    int32_t viewFrame = 0;  // the frame the picture is drawn around
+};
+
 struct Panel {
     HWND window = nullptr;
     HWND mainWindow = nullptr;
@@ -57,6 +71,11 @@ struct Panel {
     bool peaksReady = false;
     int32_t shownFrame = -1;
     TimedLog log{{}, false, 0, ""};
+    Drag drag;
+    SoundPanelEdits edits{};
+    // A press the panel took for itself (a seek, a selection, a drag): its
+    // release is the panel's too, never a tap's.
+    bool pressTaken = false;
 } panel;
 
 DWORD WINAPI ReadPeaks(LPVOID parameter) {
@@ -89,8 +108,8 @@ void Text(HDC dc, LONG x, LONG y, const std::string& text, COLORREF colour) {
 // The pens, made once: the panel redraws on every frame while playing.
 HPEN Pen(COLORREF colour) {
     static HPEN wave = CreatePen(PS_SOLID, 1, kWave), tick = CreatePen(PS_SOLID, 1, kTick),
-                playhead = CreatePen(PS_SOLID, 1, kPlayhead);
-    return colour == kWave ? wave : colour == kTick ? tick : playhead;
+                playhead = CreatePen(PS_SOLID, 1, kPlayhead), held = CreatePen(PS_SOLID, 1, kHeld);
+    return colour == kWave ? wave : colour == kTick ? tick : colour == kHeld ? held : playhead;
 }
 
 // One column's line a pixel pair; all of them drawn in one call.
@@ -146,15 +165,38 @@ void DrawSpan(HDC dc, LONG x0, LONG x1, LONG top, COLORREF colour, const std::st
     ExtTextOutW(dc, x0 + 2, top + 1, ETO_CLIPPED, &r, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
 }
 
+// The span of record i as drawn: a dragged end where it would land.
+PanelSpan SpanOf(size_t i) {
+    PanelSpan span = {panel.log.done[i].press, panel.log.done[i].release};
+    if (panel.drag.on && panel.drag.index == i)
+        (panel.drag.edge == ClickEdge::kPress ? span.press : span.release) = panel.drag.to;
+    return span;
+}
+
+std::vector<PanelSpan> Spans() {
+    std::vector<PanelSpan> spans;
+    for (size_t i = 0; i < panel.log.done.size(); ++i) spans.push_back(SpanOf(i));
+    return spans;
+}
+
 void DrawSpans(HDC dc, const SoundView& v, LONG top, int32_t current) {
-    for (const TimedSyllable& s : panel.log.done) {
-        LONG x0 = FrameX(v, s.press), x1 = FrameX(v, s.release);
+    size_t selected = panel.edits.inReview() ? panel.edits.selection() : panel.log.done.size();
+    for (size_t i = 0; i < panel.log.done.size(); ++i) {
+        PanelSpan span = SpanOf(i);
+        LONG x0 = FrameX(v, span.press), x1 = FrameX(v, span.release);
         if (x1 < 0 || x0 > v.width) continue;
-        DrawSpan(dc, x0, x1, top, kSpan, s.text);
+        DrawSpan(dc, x0, x1, top, i == selected ? kHeld : kSpan, panel.log.done[i].text);
+        if (i == selected) {
+            // The ends a drag takes, across the sound they sit on.
+            HGDIOBJ old = SelectObject(dc, Pen(kHeld));
+            Line(dc, x0, 0, x0, top);
+            Line(dc, x1, 0, x1, top);
+            SelectObject(dc, old);
+        }
     }
     if (panel.log.held) {
         DrawSpan(dc, FrameX(v, panel.log.heldPress), FrameX(v, current), top, kHeld, panel.log.next);
-    } else if (!panel.log.next.empty()) {
+    } else if (!panel.log.next.empty() && (!panel.edits.inReview() || Retaking())) {
         // The next syllable to tap, right of the playhead, and of the last
         // span when the video was taken back before it.
         LONG x = v.playheadX;
@@ -164,6 +206,20 @@ void DrawSpans(HDC dc, const SoundView& v, LONG top, int32_t current) {
         }
         Text(dc, x + 4, top + 1, "\xBB " + panel.log.next, kNext);
     }
+}
+
+LONG WaveHeight(LONG panelHeight) { return panelHeight - kTickBand - kSpanBand; }
+
+// The picture's frames and columns now: around the video's frame, or the
+// frame a drag holds still.  False while the sound has no picture.
+bool CurrentView(SoundView* v) {
+    const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
+    if (peaks == nullptr || peaks->status != SoundStatus::kRead) return false;
+    RECT client;
+    GetClientRect(panel.window, &client);
+    int32_t current = panel.drag.on ? panel.drag.viewFrame : PanePosition();
+    *v = MakeSoundView(peaks->videoRate, peaks->videoScale, kPeaksPerFrame, client.right, current);
+    return true;
 }
 
 void Paint(HWND window) {
@@ -186,12 +242,13 @@ void Paint(HWND window) {
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     Fill(dc, client, kBackground);
-    LONG waveHeight = client.bottom - kTickBand - kSpanBand;
+    LONG waveHeight = WaveHeight(client.bottom);
     int32_t current = PanePosition();
     panel.shownFrame = current;
     const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
-    if (peaks != nullptr && peaks->status == SoundStatus::kRead) {
-        SoundView v = MakeSoundView(peaks->videoRate, peaks->videoScale, kPeaksPerFrame, client.right, current);
+    SoundView v;
+    if (CurrentView(&v)) {
+        current = v.current;
         DrawWave(dc, v, waveHeight);
         DrawSpans(dc, v, waveHeight, current);
         DrawTicks(dc, v, waveHeight + kSpanBand);
@@ -210,7 +267,70 @@ void Paint(HWND window) {
 }
 
 void Follow(HWND window) {
-    if (PanePosition() != panel.shownFrame) InvalidateRect(window, nullptr, FALSE);
+    if (!panel.drag.on && PanePosition() != panel.shownFrame) InvalidateRect(window, nullptr, FALSE);
+}
+
+// A press on the panel in review, outside a retake: an end grabbed, a span
+// selected, or the video sought to the frame under the pointer.  False when
+// the press is a tap's (timing, a retake, no picture of the sound).
+bool PressInReview(LONG x, LONG y) {
+    SoundView v;
+    if (!panel.edits.inReview() || Retaking() || !CurrentView(&v)) return false;
+    std::vector<PanelSpan> spans = Spans();
+    SpanEndHit hit = HitSpanEnd(v, spans.data(), spans.size(), x);
+    const ClickRecords& records = ClickHistory().records;
+    if (hit.end != SpanEnd::kNone && panel.edits.mayMoveEnds() && hit.index < records.size()) {
+        Drag& d = panel.drag;
+        d.on = true;
+        d.index = hit.index;
+        d.edge = hit.end == SpanEnd::kStart ? ClickEdge::kPress : ClickEdge::kRelease;
+        d.from = d.edge == ClickEdge::kPress ? records[hit.index].press : records[hit.index].release;
+        d.to = d.from;
+        d.grabbed = FrameAtX(v, x);
+        d.viewFrame = v.current;
+        SetCapture(panel.window);
+        InvalidateRect(panel.window, nullptr, FALSE);
+        return true;
+    }
+    RECT client;
+    GetClientRect(panel.window, &client);
+    LONG bandTop = WaveHeight(client.bottom);
+    size_t body = SpanAtX(v, spans.data(), spans.size(), x);
+    if (y >= bandTop && y < bandTop + kSpanBand && body < spans.size()) {
+        panel.edits.select(panel.mainWindow, body);
+    } else {
+        int64_t frame = FrameAtX(v, x);
+        panel.edits.seek(panel.mainWindow, static_cast<int32_t>(frame < 0 ? 0 : frame > INT32_MAX ? INT32_MAX : frame));
+    }
+    RefreshSoundPanel();
+    return true;
+}
+
+void DragTo(LONG x) {
+    SoundView v;
+    if (!CurrentView(&v)) return;
+    Drag& d = panel.drag;
+    int32_t to = DragTarget(ClickHistory().records, d.index, d.edge, d.from + FrameAtX(v, x) - d.grabbed);
+    if (to == d.to) return;
+    d.to = to;
+    InvalidateRect(panel.window, nullptr, FALSE);
+}
+
+// The button let go: the move made as one edit, as the nudge keys make it.
+void Drop() {
+    Drag d = panel.drag;
+    panel.drag.on = false;
+    if (GetCapture() == panel.window) ReleaseCapture();
+    if (d.to != d.from) panel.edits.moveEnd(panel.mainWindow, d.index, d.edge, d.to - d.from);
+    RefreshSoundPanel();
+}
+
+// Over an end that a press would grab: the pointer says it moves sideways.
+bool OverEnd(LONG x) {
+    SoundView v;
+    if (!panel.edits.inReview() || !panel.edits.mayMoveEnds() || !CurrentView(&v)) return false;
+    std::vector<PanelSpan> spans = Spans();
+    return HitSpanEnd(v, spans.data(), spans.size(), x).end != SpanEnd::kNone;
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -227,11 +347,40 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         panel.peaksReady = true;
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    // A tap on the panel is a tap on the window, as on the strip.
+    // Otherwise a tap on the panel is a tap on the window, as on the strip.
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        SendMessageA(panel.mainWindow, message, wParam, lParam);
+        panel.pressTaken = PressInReview(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (!panel.pressTaken) SendMessageA(panel.mainWindow, message, wParam, lParam);
         return 0;
+    case WM_LBUTTONUP:
+        if (panel.drag.on) {
+            DragTo(GET_X_LPARAM(lParam));
+            Drop();
+        } else if (!panel.pressTaken) {
+            SendMessageA(panel.mainWindow, message, wParam, lParam);
+        }
+        panel.pressTaken = false;
+        return 0;
+    case WM_MOUSEMOVE:
+        if (panel.drag.on) DragTo(GET_X_LPARAM(lParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Taken away (another window, a menu): the drag is given up, unmade.
+        if (panel.drag.on && reinterpret_cast<HWND>(lParam) != window) {
+            panel.drag.on = false;
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case WM_SETCURSOR: {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(window, &at);
+        if (LOWORD(lParam) == HTCLIENT && (panel.drag.on || OverEnd(at.x))) {
+            SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
+            return TRUE;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -247,7 +396,8 @@ void TickMenu() {
 
 LONG SoundPanelRoom() { return app.soundPanel ? kSoundPanelHeight + kGap : 0; }
 
-bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance) {
+bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance, const SoundPanelEdits& edits) {
+    panel.edits = edits;
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = PanelProc;
     windowClass.hInstance = instance;

@@ -6,12 +6,32 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
+#include "session/click_records.h"
+
 // The panel's height and the room it takes under the strip; 0 when it is off.
 constexpr LONG kSoundPanelHeight = 120;
 LONG SoundPanelRoom();
 
+// The review's operations that the panel's edits go through, handed in by
+// the window that owns both (the review draws on the video pane, which
+// places the panel, so the panel cannot call it by name).
+struct SoundPanelEdits {
+    bool (*inReview)();
+    // Ends may be moved now: in review, no retake, the video not playing.
+    bool (*mayMoveEnds)();
+    // The selected record (the record count when none).
+    size_t (*selection)();
+    void (*select)(HWND mainWindow, size_t index);
+    void (*seek)(HWND mainWindow, int32_t frame);
+    // The nudge edit: false when it cannot be made.
+    bool (*moveEnd)(HWND mainWindow, size_t index, ClickEdge edge, int delta);
+};
+
 // Creates the panel, hidden, inside the main window.
-bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance);
+bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance, const SoundPanelEdits& edits);
 // Starts reading the video's sound peaks in the background.
 void StartSoundPeaks(const char* videoPath);
 // Puts the panel at top (client pixels) across width, shown when it is on.

@@ -30,7 +30,8 @@ public:
         // Without its sound panel the program times as ever; the status bar
         // comes before the video, so that the window is sized with it.
         if (view.videoPane != nullptr) {
-            CreateSoundPanel(window_, instance_);
+            CreateSoundPanel(window_, instance_,
+                             {InReview, ReviewMayMoveEnds, ReviewSelection, ReviewSelect, ReviewSeek, ReviewMoveEnd});
             CreateStatusBar(window_, instance_);
         }
         return view.videoPane != nullptr;

@@ -53,6 +53,36 @@ void ColumnSlices(const SoundView& view, int32_t x, int64_t* first, int64_t* end
     if (*first == *end) --*first;
 }
 
+SpanEndHit HitSpanEnd(const SoundView& view, const PanelSpan* spans, size_t count, int32_t x) {
+    SpanEndHit best = {SpanEnd::kNone, 0};
+    // Twice the distance, and one more on the side away from the span.
+    int64_t bestScore = 2 * static_cast<int64_t>(kGrabPixels) + 2;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t at[2] = {FrameX(view, spans[i].press), FrameX(view, spans[i].release)};
+        for (int e = 0; e < 2; ++e) {
+            int64_t distance = static_cast<int64_t>(x) - at[e];
+            bool away = e == 0 ? distance < 0 : distance >= 0;
+            if (distance < 0) distance = -distance;
+            if (distance > kGrabPixels) continue;
+            int64_t score = 2 * distance + (away ? 1 : 0);
+            if (score < bestScore) {
+                bestScore = score;
+                best = {e == 0 ? SpanEnd::kStart : SpanEnd::kEnd, i};
+            }
+        }
+    }
+    return best;
+}
+
+size_t SpanAtX(const SoundView& view, const PanelSpan* spans, size_t count, int32_t x) {
+    for (size_t i = 0; i < count; ++i) {
+        int32_t x0 = FrameX(view, spans[i].press), x1 = FrameX(view, spans[i].release);
+        // A span of no frame is drawn a pixel wide.
+        if (x >= x0 && x < (x1 > x0 ? x1 : x0 + 1)) return i;
+    }
+    return count;
+}
+
 int64_t SpectrumColumnAtX(const SoundView& view, int32_t x) {
     // floor(current * scale * 100 / rate) in two steps, so that no product
     // leaves 64 bits: current * scale fits (31 + 32 bits), and the whole

@@ -242,3 +242,97 @@ sound_panel_processor_time() {
   check_eq "$(( on * 2 <= off * 3 ))" 1 "panel on ($on ticks) within 1.5 times off ($off ticks)"
 }
 scenario "sound panel: 20 s of playback with the panel on take at most 1.5 times the processor time of playback with it off" sound_panel_processor_time
+
+# A key to the main window, once it has taken it.
+sound_key() {  # KEY...
+  xdotool key --delay 120 "$@"
+  wait_handled "$MAIN"
+}
+
+# Waits until the click log on disk reads as expected; fails naming WHAT.
+sound_log_becomes() {  # EXPECTED WHAT
+  local i
+  for i in $(seq 30); do
+    [ "$(tr -d '\r' <"$APP_DIR/Zarbel.frm")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  check_eq "$(tr -d '\r' <"$APP_DIR/Zarbel.frm" | tr '\n' '|')" "$(printf '%s' "$1" | tr '\n' '|')" "$2"
+}
+
+# A real drag on the panel, from a column to another, in the spans' band.
+panel_drag() {  # FROM_X TO_X
+  local y=$((PANEL[3] - 24))
+  mouse_to "$1" "$y"
+  xdotool mousedown 1 sleep 0.1 mousemove --sync "$(( ($1 + $2) / 2 ))" "$y" sleep 0.1 \
+    mousemove --sync "$2" "$y" sleep 0.1 mouseup 1
+  wait_handled "$MAIN"
+}
+
+# In review, the panel edits: a click on the sound seeks there, a click on a
+# span selects it, dragging an end by two frames' columns moves that press or
+# release by 2 in the log, and undo puts each back.
+sound_panel_edits_in_review() {
+  local video="$E2E_WORK/videos/bursts-pcm.avi"
+  make_burst_video "$video" pcm_s16le
+  new_sound_app sound_edits
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  strip_geometry
+  sound_seek 25
+  play_with_button || return
+  local i
+  for i in 1 2 3; do
+    xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep "0.$((i + 2))" mouseup 1 sleep 0.3
+  done
+  click_play
+  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 3 || { fail "the three taps are not in the log"; return; }
+  local log
+  log=$(tr -d '\r' <"$APP_DIR/Zarbel.frm")
+  local r=($log)  # press1 release1 press2 release2 press3 release3
+  note "taps: $(printf '%s' "$log" | tr '\n' ',')"
+  sound_key F2
+  # All three spans in sight: the panel shows a second before the playhead
+  # and two after.
+  sound_seek $((r[0] + 8))
+
+  # A click on the waveform seeks to the frame under it.
+  local current target x
+  current=$(pane_position "$PANE")
+  target=$((current + 10))
+  x=$(frame_column "$target" "$current")
+  click_at "$x" $((PANEL[1] + 20))
+  wait_until 3 test "$(pane_position "$PANE")" = "$target" ||
+    check_eq "$(pane_position "$PANE")" "$target" "the frame after a click on the sound at column $x"
+
+  # Record 2's press dragged two frames later (4 columns a frame at 25).
+  current=$(pane_position "$PANE")
+  x=$(frame_column "${r[2]}" "$current")
+  panel_drag "$x" $((x + 8))
+  local moved
+  moved=$(printf '%s\n' "$log" | awk 'NR == 2 { $1 += 2 } { print $1, $2 }')
+  sound_log_becomes "$moved" "the log after dragging record 2's press two frames on"
+  sound_key ctrl+z
+  sound_log_becomes "$log" "the log after undo"
+
+  # Record 3's release dragged two frames earlier.
+  current=$(pane_position "$PANE")
+  x=$(frame_column "${r[5]}" "$current")
+  panel_drag "$x" $((x - 8))
+  moved=$(printf '%s\n' "$log" | awk 'NR == 3 { $2 -= 2 } { print $1, $2 }')
+  sound_log_becomes "$moved" "the log after dragging record 3's release two frames back"
+  shot dragged-release >/dev/null
+  sound_key ctrl+z
+  sound_log_becomes "$log" "the log after the second undo"
+
+  # A click on record 1's span selects it: the video at its press, the
+  # status bar on it.
+  sound_seek $((r[0] + 8))
+  x=$(( $(frame_column "${r[0]}" $((r[0] + 8))) + 6 ))
+  click_at "$x" $((PANEL[3] - 24))
+  wait_until 3 test "$(pane_position "$PANE")" = "${r[0]}" ||
+    check_eq "$(pane_position "$PANE")" "${r[0]}" "the frame after a click on record 1's span"
+  STATUS=$(status_bar)
+  check_eq "$(status_part 0 | sed 's/.* 1 \/ 4 : /1 \/ 4 : /')" "1 / 4 : ${r[0]}-${r[1]}" "the status bar on the selected record"
+  close_normally
+}
+scenario "sound panel in review: a click seeks, a click on a span selects it, dragging an end two frames moves it by 2 in the log, undo puts it back" sound_panel_edits_in_review

@@ -94,6 +94,36 @@ TEST(ClickRecordsTest, NudgesMoveOneEndByOneFrameWithinItsNeighbours) {
     }
 }
 
+// A dragged end lands where the pointer is, held where a nudge would stop.
+TEST(ClickRecordsTest, ADraggedEndLandsWithinWhatANudgeMayReach) {
+    const struct {
+        const char* name;
+        size_t index;
+        ClickEdge edge;
+        int64_t frame;
+        int32_t landed;
+    } cases[] = {
+        {"press to a free frame", 3, ClickEdge::kPress, 47, 47},
+        {"release to a free frame", 3, ClickEdge::kRelease, 61, 61},
+        {"press past the previous release", 3, ClickEdge::kPress, 12, 42},
+        {"press past its own release", 3, ClickEdge::kPress, 65, 60},
+        {"release past the next press", 3, ClickEdge::kRelease, 90, 61},
+        {"release before its press", 3, ClickEdge::kRelease, 3, 50},
+        {"first press before the video", 0, ClickEdge::kPress, -8, 0},
+        {"last release far on", 4, ClickEdge::kRelease, int64_t{1} << 40, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t landed = DragTarget(kFive, c.index, c.edge, c.frame);
+        EXPECT_EQ(landed, c.landed);
+        // The same edit as a nudge by the difference: it is always allowed.
+        const ClickRecord& r = kFive[c.index];
+        int32_t from = c.edge == ClickEdge::kPress ? r.press : r.release;
+        ClickRecords result;
+        EXPECT_TRUE(Nudged(kFive, c.index, c.edge, static_cast<int>(static_cast<int64_t>(landed) - from), &result));
+    }
+}
+
 TEST(ClickRecordsTest, ARetakeReplacesRecordsInTurnAndKeepsTheLaterOnes) {
     const ClickRecord takes[] = {{100, 110}, {111, 120}, {121, 130}, {131, 140}};
     const struct {

@@ -8,6 +8,56 @@
 
 namespace {
 
+// Which end a press on the panel grabs, at 25 frames per second (4 columns
+// a frame): spans 0 [100, 110), 1 [110, 120) touching it, 2 [130, 131).
+TEST(SoundGeometry, TheEndUnderThePointer) {
+    SoundView v = MakeSoundView(25, 1, 4, 600, 100);  // frame 100 at column 200
+    const PanelSpan spans[] = {{100, 110}, {110, 120}, {130, 131}};
+    const struct {
+        int32_t x;
+        SpanEnd end;
+        size_t index;
+    } cases[] = {
+        {200, SpanEnd::kStart, 0},  // on the first start
+        {197, SpanEnd::kStart, 0},  // 3 columns before it
+        {196, SpanEnd::kNone, 0},   // 4 before
+        {203, SpanEnd::kStart, 0},  // inside, 3 after
+        {204, SpanEnd::kNone, 0},   // inside, further
+        {239, SpanEnd::kEnd, 0},    // just left of the shared line (240)
+        {240, SpanEnd::kStart, 1},  // on it: the span on the right
+        {242, SpanEnd::kStart, 1},
+        {237, SpanEnd::kEnd, 0},
+        {279, SpanEnd::kEnd, 1},
+        {280, SpanEnd::kEnd, 1},    // on a lone end: that end
+        {283, SpanEnd::kEnd, 1},
+        {320, SpanEnd::kStart, 2},  // a one-frame span: 4 columns wide
+        {322, SpanEnd::kStart, 2},  // nearer the start than the end (324)
+        {323, SpanEnd::kEnd, 2},
+        {327, SpanEnd::kEnd, 2},
+        {328, SpanEnd::kNone, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.x));
+        SpanEndHit hit = HitSpanEnd(v, spans, 3, c.x);
+        EXPECT_EQ(hit.end, c.end);
+        if (c.end != SpanEnd::kNone) {
+            EXPECT_EQ(hit.index, c.index);
+        }
+    }
+    EXPECT_EQ(HitSpanEnd(v, spans, 0, 200).end, SpanEnd::kNone);
+    // The spans' bodies, for a click that selects.
+    EXPECT_EQ(SpanAtX(v, spans, 3, 199), 3u);
+    EXPECT_EQ(SpanAtX(v, spans, 3, 200), 0u);
+    EXPECT_EQ(SpanAtX(v, spans, 3, 239), 0u);
+    EXPECT_EQ(SpanAtX(v, spans, 3, 240), 1u);
+    EXPECT_EQ(SpanAtX(v, spans, 3, 280), 3u);
+    EXPECT_EQ(SpanAtX(v, spans, 3, 323), 2u);
+    // A span of no frame still takes its column.
+    const PanelSpan empty[] = {{150, 150}};
+    EXPECT_EQ(SpanAtX(v, empty, 1, 400), 0u);
+    EXPECT_EQ(SpanAtX(v, empty, 1, 401), 1u);
+}
+
 TEST(SoundGeometry, FramesAndColumns) {
     const struct {
         uint32_t rate, scale, perFrame;
