@@ -1,8 +1,8 @@
-// Benchmark of the sound panel's two costs: the peaks of a 60-minute
-// 44.1 kHz 16-bit stereo AVI (25 frames a second, sound interleaved a frame
-// at a time, as ffmpeg writes it), with the time taken and the process's
-// peak memory; and the columns of one 640-pixel panel, as drawn on every
-// frame while the video plays.
+// Benchmark of the sound panel's costs: the peaks and the spectrum of a
+// 60-minute 44.1 kHz 16-bit stereo AVI (25 frames a second, sound
+// interleaved a frame at a time, as ffmpeg writes it), each with the time
+// taken and the process's peak memory; and the columns of one 640-pixel
+// panel, as drawn on every frame while the video plays.
 //
 // usage: sound_bench [FOLDER]   (the AVI, about 640 MB, is made there and removed)
 #include <sys/resource.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "media/avi_sound.h"
+#include "media/sound_spectrum.h"
 #include "view/sound_geometry.h"
 
 namespace {
@@ -94,13 +95,29 @@ int main(int argc, char** argv) {
     ReadSoundPeaksOfFile(path.c_str(), 4, &peaks);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long after = PeakKilobytes();
-    std::remove(path.c_str());
     if (peaks.status != SoundStatus::kRead) {
+        std::remove(path.c_str());
         std::fprintf(stderr, "the sound was not read\n");
         return 1;
     }
     std::printf("peaks: %zu slices (%u frames) in %.2f s; peak memory %ld kB before, %ld kB after (peaks: %zu kB)\n",
                 peaks.peaks.size(), kFrames, seconds, before, after, peaks.peaks.size() * sizeof(SoundPeak) / 1024);
+
+    before = after;
+    start = std::chrono::steady_clock::now();
+    SoundSpectrum spectrum;
+    ReadSoundSpectrumOfFile(path.c_str(), &spectrum);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    after = PeakKilobytes();
+    std::remove(path.c_str());
+    if (spectrum.status != SoundStatus::kRead) {
+        std::fprintf(stderr, "the spectrum was not read\n");
+        return 1;
+    }
+    std::printf("spectrum: %u columns of %u bands (window %u) in %.2f s, %.1f us a column%s; peak memory %ld kB "
+                "before, %ld kB after (levels: %zu kB)\n",
+                spectrum.columns, kSpectrumBands, spectrum.window, seconds, seconds * 1e6 / spectrum.columns,
+                spectrum.truncated ? ", truncated" : "", before, after, spectrum.levels.size() / 1024);
 
     // One panel's columns, as Paint computes them, many times over.
     const int kPanels = 2000;

@@ -5,16 +5,10 @@
 #include <cstring>
 #include <numeric>
 
-#include "media/avi_layout.h"
-#include "seam/file_system.h"
+#include "media/pcm_sound.h"
 
 namespace {
 
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
-// WAVEFORMATEX and WAVEFORMATEXTENSIBLE fields, by offset.
-constexpr size_t kTag = 0, kChannels = 2, kSampleRate = 4, kBits = 14, kSubFormat = 24;
-constexpr size_t kPieceBytes = 64 * 1024;
 constexpr uint32_t kMaxPeaksPerFrame = 64;
 
 // The slices' sample boundaries, stepped exactly: slice s starts at
@@ -43,10 +37,16 @@ private:
 };
 
 // Folds samples into the slices as they come.
-class PeakFolder {
+class PeakFolder : public SoundSink {
 public:
-    PeakFolder(SoundPeaks* out, uint64_t step, uint64_t divisor, size_t maxSlices)
-        : out_(out), slices_(step, divisor), max_(maxSlices) {}
+    PeakFolder(SoundPeaks* out, uint64_t step, uint64_t divisor, size_t maxSlices, uint32_t channels)
+        : out_(out), slices_(step, divisor), max_(maxSlices), channels_(channels) {}
+
+    bool Take(const int16_t* values, size_t frames) override {
+        for (size_t i = 0; i < frames; ++i)
+            if (!Add(values + i * channels_, channels_)) return false;
+        return true;
+    }
 
     // One sample frame: every channel's value.  False once the slices are full.
     bool Add(const int16_t* values, uint32_t channels) {
@@ -82,23 +82,11 @@ private:
     SoundPeaks* out_;
     Slices slices_;
     size_t max_;
+    uint32_t channels_;
     uint64_t sample_ = 0;
     bool open_ = false;
     SoundPeak current_ = {0, 0};
 };
-
-bool IsPcm(const AviStream& s) {
-    if (s.formatSize < kBits + 2) return false;
-    uint16_t tag = Le16(s.format + kTag);
-    if (tag == kFormatPcm) return true;
-    return tag == kFormatExtensible && s.formatSize >= kSubFormat + 2 &&
-           Le16(s.format + kSubFormat) == kFormatPcm;
-}
-
-// The stream's data chunks: "NNwb".
-bool IsSoundChunk(const RiffChunk& c, int stream) {
-    return c.id[0] == '0' + stream / 10 && c.id[1] == '0' + stream % 10 && c.id[2] == 'w' && c.id[3] == 'b';
-}
 
 }  // namespace
 
@@ -109,98 +97,37 @@ void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out,
     out->peaksPerFrame = peaksPerFrame;
     out->videoRate = out->videoScale = out->sampleRate = out->channels = out->bits = 0;
     out->peaks.clear();
-    AviLayout layout;
-    ReadAviLayout(source, &layout);
-    if (!layout.isAvi || layout.firstVideo < 0 || peaksPerFrame == 0 || peaksPerFrame > kMaxPeaksPerFrame)
-        return;
-    const AviStream& video = layout.streams[static_cast<size_t>(layout.firstVideo)];
-    if (video.rate == 0 || video.scale == 0) return;
-    out->videoRate = video.rate;
-    out->videoScale = video.scale;
-    int stream = -1;
-    for (size_t i = 0; i < layout.streams.size() && stream < 0; ++i)
-        if (layout.streams[i].hasHeader && std::memcmp(layout.streams[i].type, "auds", 4) == 0)
-            stream = static_cast<int>(i);
-    if (stream < 0) return;
-    const AviStream& sound = layout.streams[static_cast<size_t>(stream)];
-    out->status = SoundStatus::kNotPcm;
-    if (!IsPcm(sound)) return;
-    uint32_t channels = Le16(sound.format + kChannels), bits = Le16(sound.format + kBits);
-    uint32_t sampleRate = Le32(sound.format + kSampleRate);
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || sampleRate == 0 ||
-        sampleRate > kMaxSampleRate)
-        return;
-    out->sampleRate = sampleRate;
-    out->channels = channels;
-    out->bits = bits;
+    if (peaksPerFrame == 0 || peaksPerFrame > kMaxPeaksPerFrame) return;
+    PcmSound sound;
+    FindPcmSound(source, &sound);
+    out->status = sound.status;
+    out->videoRate = sound.videoRate;
+    out->videoScale = sound.videoScale;
+    out->sampleRate = sound.sampleRate;
+    out->channels = sound.channels;
+    out->bits = sound.bits;
+    if (sound.status != SoundStatus::kRead) return;
 
     // Samples per slice: sampleRate * scale / (rate * peaksPerFrame); each
     // product fits in 64 bits (20 + 32 and 32 + 6 bits).
-    PeakFolder folder(out, static_cast<uint64_t>(sampleRate) * video.scale,
-                      static_cast<uint64_t>(video.rate) * peaksPerFrame,
-                      static_cast<size_t>(kMaxPeakFrames) * peaksPerFrame);
-    const uint32_t block = channels * bits / 8;
-    unsigned char piece[kPieceBytes];
-    unsigned char carry[4];  // a sample frame split between two chunks
-    uint32_t carried = 0;
-    bool full = false, stopped = false, failed = false;
-    auto addFrame = [&](const unsigned char* p) {
-        int16_t values[2];
-        for (uint32_t c = 0; c < channels; ++c)
-            values[c] =
-                bits == 8 ? static_cast<int16_t>((p[c] - 128) * 256) : static_cast<int16_t>(Le16(p + 2 * c));
-        if (!folder.Add(values, channels)) full = true;
-    };
-    bool whole = WalkAviData(source, [&](const RiffChunk& c) {
-        if (full || stopped || failed || !IsSoundChunk(c, stream)) return;
-        for (uint64_t done = 0; done < c.size && !full;) {
-            if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-                stopped = true;
-                return;
-            }
-            size_t n = c.size - done < kPieceBytes ? static_cast<size_t>(c.size - done) : kPieceBytes;
-            if (!source->ReadAt(c.data + done, piece, n)) {
-                failed = true;
-                return;
-            }
-            done += n;
-            size_t at = 0;
-            while (carried > 0 && at < n) {
-                carry[carried++] = piece[at++];
-                if (carried == block) {
-                    addFrame(carry);
-                    carried = 0;
-                }
-            }
-            for (; at + block <= n && !full; at += block) addFrame(piece + at);
-            while (!full && at < n) carry[carried++] = piece[at++];
-        }
-    });
-    if (stopped) {
-        out->status = SoundStatus::kStopped;
+    PeakFolder folder(out, static_cast<uint64_t>(sound.sampleRate) * sound.videoScale,
+                      static_cast<uint64_t>(sound.videoRate) * peaksPerFrame,
+                      static_cast<size_t>(kMaxPeakFrames) * peaksPerFrame, sound.channels);
+    out->status = DecodePcmSound(source, sound, &folder, stop, &out->cut);
+    if (out->status == SoundStatus::kStopped) {
         out->peaks.clear();
         return;
     }
     folder.Finish();
-    out->cut = !whole || failed;
-    out->status = SoundStatus::kRead;
 }
 
 void ReadSoundPeaksOfFile(const char* path, uint32_t peaksPerFrame, SoundPeaks* out,
                           const std::atomic<bool>* stop) {
-    std::FILE* file = OpenNamedFile(path, "rb");
-    if (file == nullptr) {
+    bool failed = false;
+    if (!ReadSoundFile(path, &failed, [&](RiffSource* source) { ReadSoundPeaks(source, peaksPerFrame, out, stop); })) {
         out->status = SoundStatus::kUnreadable;
         out->peaks.clear();
-        return;
+    } else if (failed && out->status == SoundStatus::kRead) {
+        out->cut = true;
     }
-    RiffFile source(file);
-    if (source.Failed()) {
-        out->status = SoundStatus::kUnreadable;
-        out->peaks.clear();
-    } else {
-        ReadSoundPeaks(&source, peaksPerFrame, out, stop);
-        if (source.Failed() && out->status == SoundStatus::kRead) out->cut = true;
-    }
-    std::fclose(file);
 }

@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "media/riff.h"
-
-enum class SoundStatus {
-    kRead,        // peaks holds the sound (cut tells whether the file ended early)
-    kUnreadable,  // the file cannot be opened or read
-    kNoSound,     // not an AVI, no video stream with a rate, or no sound stream
-    kNotPcm,      // a sound stream in another format (MP3, AC-3, ...)
-    kStopped,     // asked to stop before the end
-};
+#include "media/sound_status.h"
 
 // Samples as 16-bit values; 8-bit ones are scaled up (128 is 0).
 struct SoundPeak {
@@ -36,8 +29,6 @@ struct SoundPeaks {
 // The most video frames given peaks: past it (about 10 hours at 30 frames
 // per second) the sound is not shown, so a hostile file cannot fill memory.
 constexpr uint32_t kMaxPeakFrames = 1u << 20;
-// The sample rates read, in Hz.
-constexpr uint32_t kMaxSampleRate = 1000000;
 
 // Reads the first sound stream ("auds") when it is PCM, 8 or 16 bits, mono
 // or stereo, at any rate up to kMaxSampleRate; the slices are those of the

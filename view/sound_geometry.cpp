@@ -82,3 +82,17 @@ size_t SpanAtX(const SoundView& view, const PanelSpan* spans, size_t count, int3
     }
     return count;
 }
+
+int64_t SpectrumColumnAtX(const SoundView& view, int32_t x) {
+    // floor(current * scale * 100 / rate) in two steps, so that no product
+    // leaves 64 bits: current * scale fits (31 + 32 bits), and the whole
+    // seconds' part is bounded far past any sound (2^40 s) before the * 100.
+    constexpr int64_t kMaxWhole = int64_t{1} << 40;
+    int64_t ticks = static_cast<int64_t>(view.current) * view.scale;
+    int64_t rate = view.rate;
+    int64_t whole = FloorDiv(ticks, rate), part = ticks - whole * rate;
+    if (whole > kMaxWhole) whole = kMaxWhole;
+    if (whole < -kMaxWhole) whole = -kMaxWhole;
+    int64_t column = whole * kSoundPixelsPerSecond + part * kSoundPixelsPerSecond / rate;
+    return column + (static_cast<int64_t>(x) - view.playheadX);
+}

@@ -53,3 +53,7 @@ struct SpanEndHit {
 SpanEndHit HitSpanEnd(const SoundView& view, const PanelSpan* spans, size_t count, int32_t x);
 // The span whose columns hold x, or count when none does.
 size_t SpanAtX(const SoundView& view, const PanelSpan* spans, size_t count, int32_t x);
+// The spectrum column (a hundredth of a second, counted from the start of
+// the sound) shown at column x: the one holding the start of the current
+// frame sits at the playhead, one column per pixel on either side.
+int64_t SpectrumColumnAtX(const SoundView& view, int32_t x);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/pcm_avi.h"
 #include "tests/unit/riff_bytes.h"
 #include "tests/unit/run_command.h"
 #include "tests/unit/test_front_end.h"
@@ -101,65 +102,11 @@ TEST(AviSound, FilesMadeByFfmpeg) {
     }
 }
 
-// An AVI built here: one video stream, one sound stream, and the sound data
-// in the chunks given, each list of them a "movi" list (or "rec " lists in it).
-struct Built {
-    uint32_t channels = 2, bits = 16, sampleRate = 8000, rate = 25, scale = 1;
-    uint16_t tag = 1;
-    bool recLists = false;    // each chunk inside a "rec " list of its own
-    bool extension = false;   // the second half of the chunks in a "RIFF" "AVIX" form
-    std::vector<std::string> chunks;
-
-    std::string Bytes() const {
-        std::string strhV = "vids" + std::string(16, '\0') + Le32(scale) + Le32(rate) + std::string(28, '\0');
-        std::string strhA = "auds" + std::string(16, '\0') + Le32(1) + Le32(sampleRate) + std::string(28, '\0');
-        std::string wave = std::string(1, static_cast<char>(tag & 0xFF)) + std::string(1, static_cast<char>(tag >> 8)) +
-                           std::string(1, static_cast<char>(channels)) + '\0' + Le32(sampleRate) +
-                           Le32(sampleRate * channels * bits / 8) +
-                           std::string(1, static_cast<char>(channels * bits / 8)) + '\0' +
-                           std::string(1, static_cast<char>(bits)) + '\0';
-        std::string hdrl = List("hdrl", Chunk("avih", std::string(56, '\0')) +
-                                            List("strl", Chunk("strh", strhV) + Chunk("strf", std::string(40, '\0'))) +
-                                            List("strl", Chunk("strh", strhA) + Chunk("strf", wave)));
-        std::string first, second;
-        for (size_t i = 0; i < chunks.size(); ++i) {
-            std::string c = Chunk("00dc", "pic") + Chunk("01wb", chunks[i]);
-            if (recLists) c = List("rec ", c);
-            (extension && i >= chunks.size() / 2 ? second : first) += c;
-        }
-        std::string body = "AVI " + hdrl + List("movi", first);
-        std::string bytes = "RIFF" + Le32(static_cast<uint32_t>(body.size())) + body;
-        if (extension) bytes += Chunk("RIFF", "AVIX" + List("movi", second));
-        return bytes;
-    }
-};
-
-std::string Pcm16(const std::vector<int16_t>& samples) {
-    std::string s;
-    for (int16_t v : samples) {
-        s += static_cast<char>(v & 0xFF);
-        s += static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF);
-    }
-    return s;
-}
-
 // Interleaved samples, a different value at every one.
 std::vector<int16_t> Ramp(size_t n) {
     std::vector<int16_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<int16_t>((i * 7919 % 65536) - 32768);
     return v;
-}
-
-// Bytes cut into chunks of the sizes given (the rest in one more).
-std::vector<std::string> Split(const std::string& bytes, const std::vector<size_t>& sizes) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    for (size_t n : sizes) {
-        out.push_back(bytes.substr(at, n));
-        at += n;
-    }
-    if (at < bytes.size()) out.push_back(bytes.substr(at));
-    return out;
 }
 
 SoundPeaks Read(const std::string& bytes, uint32_t perFrame) {
@@ -185,7 +132,7 @@ TEST(AviSound, ChunksSplitAnywhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Built b;
+        PcmAvi b;
         b.recLists = c.rec;
         b.extension = c.extension;
         b.chunks = Split(pcm, c.sizes);
@@ -210,7 +157,7 @@ TEST(AviSound, EightBitMonoAndOddRates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sampleRate) + " Hz at " + std::to_string(c.rate) + "/" +
                      std::to_string(c.scale));
-        Built b;
+        PcmAvi b;
         b.channels = 1;
         b.bits = 8;
         b.sampleRate = c.sampleRate;
@@ -225,7 +172,7 @@ TEST(AviSound, EightBitMonoAndOddRates) {
 
 TEST(AviSound, CutShortFileGivesWhatItHolds) {
     std::vector<int16_t> samples = Ramp(2 * 4000);
-    Built b;
+    PcmAvi b;
     b.chunks = Split(Pcm16(samples), {4000, 4000, 4000});
     std::string bytes = b.Bytes();
     for (size_t keep : {bytes.size() - 1, bytes.size() - 5001, bytes.size() - 10001}) {
@@ -246,13 +193,13 @@ TEST(AviSound, CutShortFileGivesWhatItHolds) {
 }
 
 TEST(AviSound, FilesWithoutAPictureOfTheirSound) {
-    Built pcm;
+    PcmAvi pcm;
     pcm.chunks = {Pcm16(Ramp(400))};
-    Built mp3 = pcm;
+    PcmAvi mp3 = pcm;
     mp3.tag = 0x55;
-    Built pcm24 = pcm;
+    PcmAvi pcm24 = pcm;
     pcm24.bits = 24;
-    Built surround = pcm;
+    PcmAvi surround = pcm;
     surround.channels = 6;
     std::string noSound = pcm.Bytes();
     noSound.replace(noSound.find("auds"), 4, "txts");

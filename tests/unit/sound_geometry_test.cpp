@@ -102,4 +102,41 @@ TEST(SoundGeometry, FramesAndColumns) {
     }
 }
 
+TEST(SoundGeometry, SpectrumColumns) {
+    // The column holding the start of the current frame, floor(100 * current
+    // * scale / rate), written out by hand.
+    const struct {
+        uint32_t rate, scale;
+        int32_t width, current;
+        int64_t atPlayhead;
+    } cases[] = {
+        {25, 1, 600, 0, 0},
+        {25, 1, 600, 1234, 4936},
+        {25, 1, 600, -1, -4},
+        {30000, 1001, 640, 5394, 17997},  // 5394 * 100100 / 30000 = 17997.98
+        {30000, 1001, 640, 3, 10},        // 10.01
+        {30000, 1001, 640, -1, -4},       // -3.34
+        {30000, 1001, 641, 107892, 359999},  // 359999.64
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + "/" + std::to_string(c.scale) + " at " + std::to_string(c.current));
+        SoundView v = MakeSoundView(c.rate, c.scale, 4, c.width, c.current);
+        for (int32_t x = -10; x < c.width + 10; ++x)
+            ASSERT_EQ(SpectrumColumnAtX(v, x), c.atPlayhead + (x - v.playheadX)) << "column " << x;
+        // A frame's first pixel shows the spectrum column of its start, or
+        // the one before when both it and the playhead were floored down.
+        for (int64_t f = c.current - 100; f <= c.current + 100; ++f) {
+            int64_t start = static_cast<int64_t>(std::floor(100.0 * f * c.scale / c.rate + 1e-9));
+            int64_t shown = SpectrumColumnAtX(v, FrameX(v, f));
+            ASSERT_TRUE(shown == start || shown == start - 1) << "frame " << f << ": " << shown << ", " << start;
+        }
+    }
+    // The far ends of the ranges: no overflow, and still in order.
+    SoundView far = MakeSoundView(1, 0xFFFFFFFFu, 4, 640, INT32_MAX);
+    EXPECT_LT(SpectrumColumnAtX(far, 0), SpectrumColumnAtX(far, 1));
+    EXPECT_GT(SpectrumColumnAtX(far, 0), int64_t{1} << 40);
+    far.current = INT32_MIN;
+    EXPECT_LT(SpectrumColumnAtX(far, INT32_MAX), -(int64_t{1} << 40));
+}
+
 }  // namespace
