@@ -432,3 +432,72 @@ sound_panel_clicks_match_the_picture() {
   close_normally
 }
 scenario "sound panel on: the frames of real clicks while playing are those of the pictures on the screen, to a frame" sound_panel_clicks_match_the_picture
+
+# A 6-second video, silent but for a 300 Hz burst at 2 s and a 3 kHz one
+# at 3.5 s, each half a second.
+make_two_tone_video() {  # PATH
+  [ -s "$1" ] && return
+  mkdir -p "$(dirname "$1")"
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=25" \
+    -f lavfi -i "aevalsrc='0.8*(between(t,2,2.5)*sin(2*PI*300*t)+between(t,3.5,4)*sin(2*PI*3000*t))':s=44100:d=6" \
+    -t 6 -c:v msvideo1 -pix_fmt rgb555le -c:a pcm_s16le "$1"
+}
+
+# The row (from the panel's top) where the column at screen x is brightest,
+# over the sound's part of the panel (above the spans' band).
+brightest_row() {  # PNG X
+  convert "$1" -crop "1x$((PANEL[3] - PANEL[1] - 32))+$2+${PANEL[1]}" +repage txt:- |
+    awk -F'[,:() ]+' 'NR > 1 { v = $4 + $5 + $6; if (v > best) { best = v; row = $2 } } END { print row + 0 }'
+}
+
+# The row where a band is drawn: 40 bands over the sound's rows, the lowest
+# at the bottom; a frequency's band on the log scale from 60 Hz to 11 kHz.
+band_row() {  # HZ
+  awk -v f="$1" -v h="$((PANEL[3] - PANEL[1] - 32))" 'BEGIN {
+    b = int(40 * log(f / 60) / log(11000 / 60)); printf "%d", h - 1 - (b + 0.5) * h / 40 }'
+}
+
+# F3 and the Configuration menu switch the panel between the waveform and
+# the spectrum, kept in Zarbel.ini; on the spectrum, each burst is brightest
+# in its band's rows at its frames' columns.
+sound_panel_spectrum() {
+  local video="$E2E_WORK/videos/two-tones.avi" png
+  make_two_tone_video "$video"
+  new_sound_app sound_spectrum
+  open_with_video "$video" || return
+  find_sound_panel || { fail "no sound panel in the window"; return; }
+  sound_seek 60
+  wait_until 5 test -n "$(tall_wave_runs "$(shot wave-wait)")" || fail "no waveform before the switch"
+  # The keys go to the window the user clicked: its caption, which times nothing.
+  local g=($(client_geometry "$MAIN"))
+  click_point $((g[2] + g[0] / 2)) $((g[3] - 30))
+  sound_key F3
+  wait_until 5 test "$(read_text_file "$APP_DIR/Zarbel.ini" | grep -c '^spectrum=1')" = 1 ||
+    fail "Zarbel.ini after F3: $(read_text_file "$APP_DIR/Zarbel.ini" | tr '\n' ' ')"
+  local low high x_low x_high
+  x_low=$(frame_column 56 60)    # 2.25 s, inside the 300 Hz burst
+  x_high=$(frame_column 94 60)   # 3.75 s, inside the 3 kHz one
+  low=$(band_row 300)
+  high=$(band_row 3000)
+  # Until the spectrum is computed and drawn (no waveform left).
+  wait_until 8 test -z "$(tall_wave_runs "$(shot spectrum-wait)")"
+  png=$(shot spectrum)
+  local at_low at_high
+  at_low=$(brightest_row "$png" "$x_low")
+  at_high=$(brightest_row "$png" "$x_high")
+  note "brightest rows: $at_low at 300 Hz's column (band row $low), $at_high at 3 kHz's (band row $high)"
+  check_within_rows() { (( $1 >= $2 - 3 && $1 <= $2 + 3 )) || fail "$3: row $1, expected $2 ± 3"; }
+  check_within_rows "$at_low" "$low" "the 300 Hz burst's brightest row"
+  check_within_rows "$at_high" "$high" "the 3 kHz burst's brightest row"
+  # Silence between them: nothing bright.
+  local quiet
+  quiet=$(convert "$png" -crop "1x$((PANEL[3] - PANEL[1] - 32))+$(frame_column 75 60)+${PANEL[1]}" +repage txt:- |
+    awk -F'[,:() ]+' 'NR > 1 && $4 + $5 + $6 > 200 { n++ } END { print n + 0 }')
+  check_eq "$quiet" 0 "bright pixels in the silence between the bursts"
+  # Back to the waveform from the menu, and kept so.
+  choose_menu Configuration p || return
+  wait_until 5 test -n "$(tall_wave_runs "$(shot wave-again)")" || fail "no waveform after the menu's switch"
+  check_eq "$(read_text_file "$APP_DIR/Zarbel.ini" | grep '^spectrum=')" "spectrum=0" "Zarbel.ini after the menu's switch"
+  close_normally
+}
+scenario "sound panel: F3 and the menu switch to the spectrum and back, kept; each tone burst is brightest in its band at its frames" sound_panel_spectrum
