@@ -20,7 +20,9 @@
 #include "session/config.h"
 #include "session/log_edits.h"
 #include "session/timed_syllables.h"
+#include "ui/video_control.h"
 #include "ui/view_state.h"
+#include "view/smooth_position.h"
 #include "view/sound_geometry.h"
 #include "win32/wide_text.h"
 
@@ -84,6 +86,11 @@ struct Panel {
     TimedLog log{{}, false, 0, ""};
     Drag drag;
     SoundPanelEdits edits{};
+    // While playing, the picture is drawn between frames by the time since
+    // the frame came: shift is how many columns left of the frame's it was
+    // last drawn, so that a click on it reads the frames where they showed.
+    SmoothPosition smooth;
+    LONG shift = 0;
     // A press the panel took for itself (a seek, a selection, a drag): its
     // release is the panel's too, never a tap's.
     bool pressTaken = false;
@@ -308,7 +315,24 @@ bool CurrentView(SoundView* v) {
     GetClientRect(panel.window, &client);
     int32_t current = panel.drag.on ? panel.drag.viewFrame : PanePosition();
     *v = MakeSoundView(peaks->videoRate, peaks->videoScale, kPeaksPerFrame, client.right, current);
+    if (!panel.drag.on && current == panel.shownFrame) v->playheadX -= panel.shift;
     return true;
+}
+
+int64_t NowUs() {
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency.QuadPart * 1000000 + now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
+}
+
+// The columns the picture moves left, now, past the current frame's place.
+LONG ShiftNow(const SoundView& v) {
+    bool playing = !panel.drag.on && VideoPlayState() == PlayState::kPlaying;
+    int64_t at = panel.smooth.At(v.current, NowUs(), playing, v.rate, v.scale);
+    int64_t fraction = at - static_cast<int64_t>(v.current) * kFrameFraction;
+    return static_cast<LONG>(fraction * kSoundPixelsPerSecond * v.scale / (static_cast<int64_t>(v.rate) * kFrameFraction));
 }
 
 void Paint(HWND window) {
@@ -333,11 +357,13 @@ void Paint(HWND window) {
     Fill(dc, client, kBackground);
     LONG waveHeight = WaveHeight(client.bottom);
     int32_t current = PanePosition();
-    panel.shownFrame = current;
     const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
     SoundView v;
+    panel.shownFrame = -1;  // the view from the frame alone
     if (CurrentView(&v)) {
         current = v.current;
+        panel.shift = ShiftNow(v);
+        v.playheadX -= panel.shift;
         bool spectrum = app.soundSpectrum && panel.spectrumReady &&
                         panel.spectrumJob->spectrum.status == SoundStatus::kRead;
         if (spectrum) {
@@ -350,12 +376,13 @@ void Paint(HWND window) {
         DrawSpans(dc, v, waveHeight, current);
         DrawTicks(dc, v, waveHeight + kSpanBand);
         HGDIOBJ old = SelectObject(dc, Pen(kPlayhead));
-        Line(dc, v.playheadX, 0, v.playheadX, client.bottom);
+        Line(dc, v.playheadX + panel.shift, 0, v.playheadX + panel.shift, client.bottom);
         SelectObject(dc, old);
     } else {
         // One line, no message box: the rest of the window works as ever.
         Text(dc, 6, 6, peaks == nullptr ? kTextSoundReading : kTextNoSoundPicture, kTick);
     }
+    panel.shownFrame = current;
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
@@ -363,8 +390,12 @@ void Paint(HWND window) {
     EndPaint(window, &ps);
 }
 
+// Each tick while playing (the picture moves between frames too), and
+// otherwise when the frame changed.
 void Follow(HWND window) {
-    if (!panel.drag.on && PanePosition() != panel.shownFrame) InvalidateRect(window, nullptr, FALSE);
+    if (panel.drag.on) return;
+    if (PanePosition() != panel.shownFrame || panel.shift != 0 || VideoPlayState() == PlayState::kPlaying)
+        InvalidateRect(window, nullptr, FALSE);
 }
 
 // A press on the panel in review, outside a retake: an end grabbed, a span
