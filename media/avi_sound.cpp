@@ -100,12 +100,7 @@ void ReadSoundPeaks(RiffSource* source, uint32_t peaksPerFrame, SoundPeaks* out,
     if (peaksPerFrame == 0 || peaksPerFrame > kMaxPeaksPerFrame) return;
     PcmSound sound;
     FindPcmSound(source, &sound);
-    out->status = sound.status;
-    out->videoRate = sound.videoRate;
-    out->videoScale = sound.videoScale;
-    out->sampleRate = sound.sampleRate;
-    out->channels = sound.channels;
-    out->bits = sound.bits;
+    TellSound(sound, out);
     if (sound.status != SoundStatus::kRead) return;
 
     // Samples per slice: sampleRate * scale / (rate * peaksPerFrame); each

@@ -34,6 +34,18 @@ struct PcmSound {
 // over kMaxSampleRate.
 void FindPcmSound(RiffSource* source, PcmSound* sound);
 
+// What a reader tells of the sound it found: its status, the video's rate
+// and the sound as stored, copied into the reader's result.
+template <class Result>
+void TellSound(const PcmSound& sound, Result* out) {
+    out->status = sound.status;
+    out->videoRate = sound.videoRate;
+    out->videoScale = sound.videoScale;
+    out->sampleRate = sound.sampleRate;
+    out->channels = sound.channels;
+    out->bits = sound.bits;
+}
+
 // Decodes the sound found into sink; stop, when given, is looked at between
 // reads.  kRead (cut set when the file ends or fails inside the sound data)
 // or kStopped.

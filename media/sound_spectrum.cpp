@@ -267,12 +267,7 @@ void ReadSoundSpectrum(RiffSource* source, SoundSpectrum* out, const std::atomic
     out->levels.clear();
     PcmSound sound;
     FindPcmSound(source, &sound);
-    out->status = sound.status;
-    out->videoRate = sound.videoRate;
-    out->videoScale = sound.videoScale;
-    out->sampleRate = sound.sampleRate;
-    out->channels = sound.channels;
-    out->bits = sound.bits;
+    TellSound(sound, out);
     if (sound.status != SoundStatus::kRead) return;
     SpectrumSink sink(out, sound.sampleRate, sound.channels);
     out->window = sink.Window();

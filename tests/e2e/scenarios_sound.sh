@@ -79,12 +79,18 @@ check_bursts_at() {  # PNG CURRENT WHAT
   check_eq "$count" "$expected" "$3: bursts drawn"
 }
 
+# The program on the burst video with the panel on, the panel found.
+open_burst_app() {  # NAME AUDIO_CODEC
+  local video="$E2E_WORK/videos/bursts-$2.avi"
+  make_burst_video "$video" "$2"
+  new_sound_app "$1"
+  open_with_video "$video" || return 1
+  find_sound_panel || { fail "no sound panel in the window"; return 1; }
+}
+
 sound_panel_bursts() {
-  local video="$E2E_WORK/videos/bursts-pcm.avi" at png
-  make_burst_video "$video" pcm_s16le
-  new_sound_app sound_bursts
-  open_with_video "$video" || return
-  find_sound_panel || { fail "no sound panel in the window"; return; }
+  local at png
+  open_burst_app sound_bursts pcm_s16le || return
   note "panel at ${PANEL[*]}"
   check_eq "$((PANEL[3] - PANEL[1] + 4))" "$SOUND_PANEL_ROOM" "the panel's height and its gap"
   for at in 40 95 160; do
@@ -128,22 +134,24 @@ colour_runs() {  # PNG COLOUR(#RRGGBB) TOP HEIGHT
     awk 'NR == 1 { a = $1; b = $1; next } $1 == b + 1 { b = $1; next } { print a, b; a = $1; b = $1 } END { if (NR) print a, b }'
 }
 
-sound_panel_spans() {
-  local video="$E2E_WORK/videos/bursts-pcm.avi" png
-  make_burst_video "$video" pcm_s16le
-  new_sound_app sound_spans
-  open_with_video "$video" || return
-  find_sound_panel || { fail "no sound panel in the window"; return; }
+# From 1 s on, three syllables tapped with real clicks, each held a little
+# longer, with a gap between them; the video then paused.
+tap_three_syllables() {
   strip_geometry
   sound_seek 25
-  play_with_button || return
-  # Three syllables held a little longer each, with a gap between them.
+  play_with_button || return 1
   local i
   for i in 1 2 3; do
     xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep "0.$((i + 2))" mouseup 1 sleep 0.3
   done
   click_play
-  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 3 || true
+  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 3 || { fail "the three taps are not in the log"; return 1; }
+}
+
+sound_panel_spans() {
+  local png
+  open_burst_app sound_spans pcm_s16le || return
+  tap_three_syllables || return
   local log
   log=$(tr -d '\r' <"$APP_DIR/Zarbel.frm")
   check_eq "$(printf '%s\n' "$log" | grep -c .)" 3 "records in the click log"
@@ -158,7 +166,7 @@ sound_panel_spans() {
   runs=$(colour_runs "$png" '#466EC8' "$top" 16)
   note "spans drawn at columns: $(printf '%s' "$runs" | tr '\n' ',') for records $(printf '%s' "$log" | tr '\n' ',')"
   check_eq "$(printf '%s\n' "$runs" | grep -c .)" 3 "spans drawn"
-  i=0
+  local i=0
   while read -r press release; do
     i=$((i + 1))
     want_lo=$(frame_column "$press" $((first + 8)))
@@ -170,11 +178,8 @@ sound_panel_spans() {
 scenario "sound panel: three tapped syllables as spans at the columns of their press and release frames" sound_panel_spans
 
 sound_panel_mp3_note() {
-  local video="$E2E_WORK/videos/bursts-mp3.avi" png
-  make_burst_video "$video" libmp3lame
-  new_sound_app sound_mp3
-  open_with_video "$video" || return
-  find_sound_panel || { fail "no sound panel in the window"; return; }
+  local png
+  open_burst_app sound_mp3 libmp3lame || return
   local w=$((PANEL[2] - PANEL[0]))
   # The note is grey text at the panel's top left; no waveform anywhere.
   text_pixels() { convert "$1" -crop "${w}x20+${PANEL[0]}+${PANEL[1]}" +repage txt:- | grep -c '#969696' || true; }
@@ -272,20 +277,8 @@ panel_drag() {  # FROM_X TO_X
 # span selects it, dragging an end by two frames' columns moves that press or
 # release by 2 in the log, and undo puts each back.
 sound_panel_edits_in_review() {
-  local video="$E2E_WORK/videos/bursts-pcm.avi"
-  make_burst_video "$video" pcm_s16le
-  new_sound_app sound_edits
-  open_with_video "$video" || return
-  find_sound_panel || { fail "no sound panel in the window"; return; }
-  strip_geometry
-  sound_seek 25
-  play_with_button || return
-  local i
-  for i in 1 2 3; do
-    xdotool mousemove "$CLICK_X" "$CLICK_Y" sleep 0.05 mousedown 1 sleep "0.$((i + 2))" mouseup 1 sleep 0.3
-  done
-  click_play
-  wait_until 5 has_lines "$APP_DIR/Zarbel.frm" 3 || { fail "the three taps are not in the log"; return; }
+  open_burst_app sound_edits pcm_s16le || return
+  tap_three_syllables || return
   local log
   log=$(tr -d '\r' <"$APP_DIR/Zarbel.frm")
   local r=($log)  # press1 release1 press2 release2 press3 release3

@@ -195,27 +195,7 @@ TEST(AviSound, CutShortFileGivesWhatItHolds) {
 TEST(AviSound, FilesWithoutAPictureOfTheirSound) {
     PcmAvi pcm;
     pcm.chunks = {Pcm16(Ramp(400))};
-    PcmAvi mp3 = pcm;
-    mp3.tag = 0x55;
-    PcmAvi pcm24 = pcm;
-    pcm24.bits = 24;
-    PcmAvi surround = pcm;
-    surround.channels = 6;
-    std::string noSound = pcm.Bytes();
-    noSound.replace(noSound.find("auds"), 4, "txts");
-    const struct {
-        const char* name;
-        std::string bytes;
-        SoundStatus status;
-    } cases[] = {
-        {"MP3 sound", mp3.Bytes(), SoundStatus::kNotPcm},
-        {"24-bit PCM", pcm24.Bytes(), SoundStatus::kNotPcm},
-        {"six channels", surround.Bytes(), SoundStatus::kNotPcm},
-        {"no sound stream", noSound, SoundStatus::kNoSound},
-        {"not an AVI", "RIFF" + Le32(4) + "WAVE", SoundStatus::kNoSound},
-        {"empty", "", SoundStatus::kNoSound},
-    };
-    for (const auto& c : cases) {
+    for (const SoundlessFile& c : SoundlessFiles(pcm)) {
         SCOPED_TRACE(c.name);
         SoundPeaks peaks = Read(c.bytes, 4);
         EXPECT_EQ(peaks.status, c.status);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/sound_status.h"
 #include "tests/unit/riff_bytes.h"
 
 // An AVI built here: one video stream, one sound stream, and the sound data
@@ -60,4 +61,31 @@ inline std::vector<std::string> Split(const std::string& bytes, const std::vecto
     }
     if (at < bytes.size()) out.push_back(bytes.substr(at));
     return out;
+}
+
+// Files whose sound no reader can take, from a PCM AVI: what each reader
+// must say of them, and give nothing.
+struct SoundlessFile {
+    const char* name;
+    std::string bytes;
+    SoundStatus status;
+};
+
+inline std::vector<SoundlessFile> SoundlessFiles(const PcmAvi& pcm) {
+    PcmAvi mp3 = pcm;
+    mp3.tag = 0x55;
+    PcmAvi pcm24 = pcm;
+    pcm24.bits = 24;
+    PcmAvi surround = pcm;
+    surround.channels = 6;
+    std::string noSound = pcm.Bytes();
+    noSound.replace(noSound.find("auds"), 4, "txts");
+    return {
+        {"MP3 sound", mp3.Bytes(), SoundStatus::kNotPcm},
+        {"24-bit PCM", pcm24.Bytes(), SoundStatus::kNotPcm},
+        {"six channels", surround.Bytes(), SoundStatus::kNotPcm},
+        {"no sound stream", noSound, SoundStatus::kNoSound},
+        {"not an AVI", "RIFF" + Le32(4) + "WAVE", SoundStatus::kNoSound},
+        {"empty", "", SoundStatus::kNoSound},
+    };
 }

@@ -346,23 +346,7 @@ TEST(SoundSpectrum, CutShortFileGivesWhatItHolds) {
 TEST(SoundSpectrum, FilesWithoutASpectrum) {
     PcmAvi pcm;
     pcm.chunks = {Pcm16(std::vector<int16_t>(800, 500))};
-    PcmAvi mp3 = pcm;
-    mp3.tag = 0x55;
-    PcmAvi surround = pcm;
-    surround.channels = 6;
-    std::string noSound = pcm.Bytes();
-    noSound.replace(noSound.find("auds"), 4, "txts");
-    const struct {
-        const char* name;
-        std::string bytes;
-        SoundStatus status;
-    } cases[] = {
-        {"MP3 sound", mp3.Bytes(), SoundStatus::kNotPcm},
-        {"six channels", surround.Bytes(), SoundStatus::kNotPcm},
-        {"no sound stream", noSound, SoundStatus::kNoSound},
-        {"empty", "", SoundStatus::kNoSound},
-    };
-    for (const auto& c : cases) {
+    for (const SoundlessFile& c : SoundlessFiles(pcm)) {
         SCOPED_TRACE(c.name);
         SoundSpectrum s = Read(c.bytes);
         EXPECT_EQ(s.status, c.status);
