@@ -54,12 +54,23 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// A window that does not answer in time: said, and the driver ends with 3,
+// so that no scenario takes an unanswered question for an empty text.
+void NoAnswer(const char* what) {
+    std::fprintf(stderr, "zarbel-driver: %s: no answer in %u ms (error %lu)\n", what, kAnswerMs, GetLastError());
+    std::exit(3);
+}
+
 // WM_GETTEXT with a timeout, so a hung window cannot hang the scenario.
-std::string TextOf(HWND window) {
+// Asked of one window (mustAnswer), no answer ends the driver; while going
+// through many, a window that does not answer reads as empty.
+std::string TextOf(HWND window, bool mustAnswer = false) {
     char text[4096] = {};
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        2000, &result);
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                             kAnswerMs, &result) &&
+        mustAnswer)
+        NoAnswer("WM_GETTEXT");
     return text;
 }
 
@@ -68,8 +79,9 @@ std::string TextOf(HWND window) {
 std::string WideTextOf(HWND window) {
     wchar_t text[4096] = {};
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        &result);
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kAnswerMs,
+                             &result))
+        NoAnswer("WM_GETTEXT");
     return Utf8(text);
 }
 
@@ -160,8 +172,8 @@ bool RemoteRect(HWND window, UINT message, WPARAM wParam, RECT* out) {
     bool ok = false;
     if (remote != nullptr) {
         DWORD_PTR result = 0;
-        if (SendMessageTimeoutA(window, message, wParam, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                                2000, &result)) {
+        if (SendMessageTimeoutA(window, message, wParam, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                                kAnswerMs, &result)) {
             SIZE_T read = 0;
             ok = ReadProcessMemory(process, remote, out, sizeof(RECT), &read) && read == sizeof(RECT);
         }
@@ -220,7 +232,7 @@ int WaitMessageBox(char** arg) {
     HWND window = WaitDialogHolding(kMessageText, arg[0]);
     if (window == nullptr) return 1;
     std::printf("%#llx\t%s\t%s\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)),
-                TextOf(window).c_str(), TextOf(GetDlgItem(window, kMessageText)).c_str());
+                TextOf(window, true).c_str(), TextOf(GetDlgItem(window, kMessageText), true).c_str());
     return 0;
 }
 
@@ -258,7 +270,7 @@ int Text(char** arg) {
     HWND window = ParseHandle(arg[0]);
     if (arg[1] != nullptr) window = GetDlgItem(window, std::strtol(arg[1], nullptr, 0));
     if (window == nullptr) return 1;
-    std::printf("%s\n", TextOf(window).c_str());
+    std::printf("%s\n", TextOf(window, true).c_str());
     return 0;
 }
 
@@ -353,7 +365,7 @@ int CloseBox(char** arg) {
     HWND window = ParseHandle(arg[0]);
     auto isClose = [&](LONG x, LONG y) {
         DWORD_PTR hit = 0;
-        SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit);
+        SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, kAnswerMs, &hit);
         return hit == HTCLOSE;
     };
     RECT r = {};
@@ -375,7 +387,7 @@ int Send(char** arg) {
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutA(ParseHandle(arg[0]), std::strtoul(arg[1], nullptr, 0),
                              std::strtoull(arg[2], nullptr, 0), std::strtoll(arg[3], nullptr, 0),
-                             SMTO_ABORTIFHUNG, 2000, &result))
+                             SMTO_NORMAL, kAnswerMs, &result))
         return 1;
     std::printf("%lld\n", static_cast<long long>(result));
     return 0;
@@ -407,7 +419,7 @@ int StatusText(char** arg) {
     DWORD_PTR result = 0;
     bool ok = remote != nullptr &&
               SendMessageTimeoutW(bar, WM_USER + 13 /* SB_GETTEXTW */, std::strtoul(arg[1], nullptr, 0),
-                                  reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &result) &&
+                                  reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, kAnswerMs, &result) &&
               ReadProcessMemory(handle, remote, text, size - sizeof(wchar_t), nullptr);
     if (remote != nullptr) VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
     CloseHandle(handle);
@@ -423,8 +435,8 @@ int SetText(char** arg) {
     if (control == nullptr) return 1;
     std::wstring text = WideArg(2);
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
-                        2000, &result);
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                        kAnswerMs, &result);
     return 0;
 }
 int PostCommand(char** arg) {
@@ -516,7 +528,7 @@ int FrameClock(char** arg) {
     long long shown = -1;
     while (GetTickCount() - start < duration) {
         DWORD_PTR position = 0;
-        if (!SendMessageTimeoutA(pane, getPosition, 0, 0, SMTO_ABORTIFHUNG, 2000, &position)) return 1;
+        if (!SendMessageTimeoutA(pane, getPosition, 0, 0, SMTO_NORMAL, kAnswerMs, &position)) return 1;
         FILETIME now;
         GetSystemTimePreciseAsFileTime(&now);
         long long frame = static_cast<long long>(static_cast<LONG_PTR>(position));

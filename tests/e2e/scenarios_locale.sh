@@ -346,6 +346,7 @@ names_outside_cp1252() {
     "the message for a name with Ω typed in the dialog"
   command_main IDM_SUBTITLE_FILE
   dialog=$(wait_dialog "Nom du fichier de sortie") || { fail "no file-name dialog"; return; }
+  wait_until 3 test "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" = "$dir\\Zarbel.out"
   check_eq "$(drv_utf8 wide-text "$dialog" "$IDC_FILE_NAME")" "$dir\\Zarbel.out" "the subtitle name after the refusal"
   drv cancel "$dialog"
   drv wait-gone "$dialog" 3000 || fail "the file-name dialog stayed after Cancel"
