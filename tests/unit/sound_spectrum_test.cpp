@@ -160,12 +160,19 @@ std::vector<int> LevelsByDefinition(const std::vector<double>& mono, uint32_t sa
         double w = 0.5 - 0.5 * std::cos(2 * kPi * i / n);
         x[i] = at >= 0 && at < static_cast<int64_t>(mono.size()) ? w * mono[at] : 0;
     }
+    // cos and sin of 2 pi m / n, looked up at k * i mod n: the same sums,
+    // without a trigonometric call in the inner loop (Valgrind runs these).
+    std::vector<double> cosines(n), sines(n);
+    for (uint32_t m = 0; m < n; ++m) {
+        cosines[m] = std::cos(2 * kPi * m / n);
+        sines[m] = std::sin(2 * kPi * m / n);
+    }
     std::vector<double> power(n / 2 + 1);
     for (uint32_t k = 0; k <= n / 2; ++k) {
         double re = 0, im = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            re += x[i] * std::cos(2 * kPi * k * i / n);
-            im -= x[i] * std::sin(2 * kPi * k * i / n);
+        for (uint32_t i = 0, m = 0; i < n; ++i, m = (m + k) % n) {
+            re += x[i] * cosines[m];
+            im -= x[i] * sines[m];
         }
         power[k] = re * re + im * im;
     }
