@@ -388,7 +388,7 @@ int Send(char** arg) {
     if (!SendMessageTimeoutA(ParseHandle(arg[0]), std::strtoul(arg[1], nullptr, 0),
                              std::strtoull(arg[2], nullptr, 0), std::strtoll(arg[3], nullptr, 0),
                              SMTO_NORMAL, kAnswerMs, &result))
-        return 1;
+        return Failed("send: no answer");
     std::printf("%lld\n", static_cast<long long>(result));
     return 0;
 }
@@ -423,7 +423,7 @@ int StatusText(char** arg) {
               ReadProcessMemory(handle, remote, text, size - sizeof(wchar_t), nullptr);
     if (remote != nullptr) VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
     CloseHandle(handle);
-    if (!ok) return 1;
+    if (!ok) return Failed("status-text: no answer");
     char utf8[512 * 3] = {};
     WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
     std::printf("%s\n", utf8);
