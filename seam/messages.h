@@ -114,3 +114,4 @@ constexpr const char* kTextSoundReading = "Lecture du son...";
 constexpr const char* kTextSpectrumReading = "Calcul du spectre...";
 constexpr const char* kTextNoSoundPicture =
     "Pas d'image du son de cette vidéo : seul un son PCM (8 ou 16 bits, mono ou stéréo) se lit.";
+constexpr const char* kTextNoSoundTrack = "Cette vidéo n'a pas de son.";

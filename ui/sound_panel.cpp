@@ -69,9 +69,14 @@ struct Drag {
     size_t index = 0;
     ClickEdge edge = ClickEdge::kPress;
     int32_t from = 0;       // the end's frame when grabbed
-    int64_t grabbed = 0;    // the frame under the pointer then
     int32_t to = 0;         // where it would land now
     int32_t viewFrame = 0;  // the frame the picture is drawn around
+    LONG downX = 0;         // where the button went down
+    bool moved = false;     // the pointer has gone the system's drag distance
+    // One span's end on the frame where the next starts: which of the two
+    // moves is told by the way the pointer goes (left, the end; right, the
+    // start), as only that one can.
+    bool touching = false;
 };
 
 struct Panel {
@@ -306,15 +311,36 @@ void DrawSpans(HDC dc, const SoundView& v, LONG top, int32_t current) {
 
 LONG WaveHeight(LONG panelHeight) { return panelHeight - kTickBand - kSpanBand; }
 
+bool HasSoundPicture() { return panel.peaksReady && panel.job->peaks.status == SoundStatus::kRead; }
+
+// Why there is no picture of the sound, over as many lines as the panel's
+// width needs.
+void DrawNote(HDC dc, LONG width, LONG height) {
+    const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
+    const char* text = peaks == nullptr                          ? kTextSoundReading
+                       : peaks->status == SoundStatus::kNoSound ? kTextNoSoundTrack
+                                                                  : kTextNoSoundPicture;
+    SetTextColor(dc, kTick);
+    std::wstring wide = Widen(text);
+    RECT r = {6, 4, width - 6, height};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
+}
+
 // The picture's frames and columns now: around the video's frame, or the
 // frame a drag holds still.  False while the sound has no picture.
+// Without a picture of the sound (another format, none, not read yet) the
+// frames are placed by the video's own rate, so the spans still show.
 bool CurrentView(SoundView* v) {
-    const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
-    if (peaks == nullptr || peaks->status != SoundStatus::kRead) return false;
+    uint32_t rate = app.video.rate, scale = app.video.scale;
+    if (HasSoundPicture()) {
+        rate = panel.job->peaks.videoRate;
+        scale = panel.job->peaks.videoScale;
+    }
+    if (rate == 0 || scale == 0) return false;
     RECT client;
     GetClientRect(panel.window, &client);
     int32_t current = panel.drag.on ? panel.drag.viewFrame : PanePosition();
-    *v = MakeSoundView(peaks->videoRate, peaks->videoScale, kPeaksPerFrame, client.right, current);
+    *v = MakeSoundView(rate, scale, kPeaksPerFrame, client.right, current);
     if (!panel.drag.on && current == panel.shownFrame) v->playheadX -= panel.shift;
     return true;
 }
@@ -357,13 +383,15 @@ void Paint(HWND window) {
     Fill(dc, client, kBackground);
     LONG waveHeight = WaveHeight(client.bottom);
     int32_t current = PanePosition();
-    const SoundPeaks* peaks = panel.peaksReady ? &panel.job->peaks : nullptr;
     SoundView v;
     panel.shownFrame = -1;  // the view from the frame alone
-    if (CurrentView(&v)) {
+    bool placed = CurrentView(&v);
+    if (placed) {
         current = v.current;
         panel.shift = ShiftNow(v);
         v.playheadX -= panel.shift;
+    }
+    if (placed && HasSoundPicture()) {
         bool spectrum = app.soundSpectrum && panel.spectrumReady &&
                         panel.spectrumJob->spectrum.status == SoundStatus::kRead;
         if (spectrum) {
@@ -373,14 +401,16 @@ void Paint(HWND window) {
             DrawWave(dc, v, waveHeight);
             if (app.soundSpectrum) Text(dc, 6, 2, kTextSpectrumReading, kTick);
         }
+    } else {
+        // No message box: the rest of the window works as ever.
+        DrawNote(dc, client.right, waveHeight);
+    }
+    if (placed) {
         DrawSpans(dc, v, waveHeight, current);
         DrawTicks(dc, v, waveHeight + kSpanBand);
         HGDIOBJ old = SelectObject(dc, Pen(kPlayhead));
         Line(dc, v.playheadX + panel.shift, 0, v.playheadX + panel.shift, client.bottom);
         SelectObject(dc, old);
-    } else {
-        // One line, no message box: the rest of the window works as ever.
-        Text(dc, 6, 6, peaks == nullptr ? kTextSoundReading : kTextNoSoundPicture, kTick);
     }
     panel.shownFrame = current;
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
@@ -414,8 +444,12 @@ bool PressInReview(LONG x, LONG y) {
         d.edge = hit.end == SpanEnd::kStart ? ClickEdge::kPress : ClickEdge::kRelease;
         d.from = d.edge == ClickEdge::kPress ? records[hit.index].press : records[hit.index].release;
         d.to = d.from;
-        d.grabbed = FrameAtX(v, x);
         d.viewFrame = v.current;
+        d.downX = x;
+        d.moved = false;
+        size_t earlier = d.edge == ClickEdge::kPress ? hit.index - 1 : hit.index;
+        d.touching = (d.edge == ClickEdge::kPress ? hit.index > 0 : hit.index + 1 < records.size()) &&
+                     records[earlier].release == records[earlier + 1].press;
         SetCapture(panel.window);
         InvalidateRect(panel.window, nullptr, FALSE);
         return true;
@@ -434,22 +468,52 @@ bool PressInReview(LONG x, LONG y) {
     return true;
 }
 
+// The end moved to the frame under the pointer, once the pointer has gone
+// the system's drag distance (a click that slips a pixel moves nothing),
+// and never further than the panel shows.
 void DragTo(LONG x) {
     SoundView v;
     if (!CurrentView(&v)) return;
     Drag& d = panel.drag;
-    int32_t to = DragTarget(ClickHistory().records, d.index, d.edge, d.from + FrameAtX(v, x) - d.grabbed);
+    const ClickRecords& records = ClickHistory().records;
+    if (d.index >= records.size()) return;
+    if (!d.moved) {
+        LONG distance = x > d.downX ? x - d.downX : d.downX - x;
+        if (distance < GetSystemMetrics(SM_CXDRAG)) return;
+        d.moved = true;
+        if (d.touching) {
+            size_t earlier = d.edge == ClickEdge::kPress ? d.index - 1 : d.index;
+            bool left = x < d.downX;
+            d.index = left ? earlier : earlier + 1;
+            d.edge = left ? ClickEdge::kRelease : ClickEdge::kPress;
+        }
+    }
+    if (x < 0) x = 0;
+    if (x >= v.width) x = v.width - 1;
+    int32_t to = DragTarget(records, d.index, d.edge, FrameAtX(v, x));
     if (to == d.to) return;
     d.to = to;
     InvalidateRect(panel.window, nullptr, FALSE);
 }
 
 // The button let go: the move made as one edit, as the nudge keys make it.
+// A press on an end that did not move selects its syllable, as a click on
+// the span does.
 void Drop() {
     Drag d = panel.drag;
     panel.drag.on = false;
     if (GetCapture() == panel.window) ReleaseCapture();
-    if (d.to != d.from) panel.edits.moveEnd(panel.mainWindow, d.index, d.edge, d.to - d.from);
+    const ClickRecords& records = ClickHistory().records;
+    if (d.index >= records.size()) {  // undone under the drag
+        RefreshSoundPanel();
+        return;
+    }
+    int32_t from = d.edge == ClickEdge::kPress ? records[d.index].press : records[d.index].release;
+    if (!d.moved) {
+        panel.edits.select(panel.mainWindow, d.index);
+    } else if (d.to != from) {
+        panel.edits.moveEnd(panel.mainWindow, d.index, d.edge, d.to - from);
+    }
     RefreshSoundPanel();
 }
 
@@ -567,6 +631,15 @@ void PlaceSoundPanel(LONG top, LONG width) {
     ShowWindow(panel.window, SW_SHOWNA);
     SetTimer(panel.window, kFollowTimer, kFollowPeriodMs, nullptr);
     RefreshSoundPanel();
+}
+
+void FitSoundPanelWidth(LONG width) {
+    if (panel.window == nullptr || !IsWindowVisible(panel.window)) return;
+    RECT r;
+    GetWindowRect(panel.window, &r);
+    if (r.right - r.left == width) return;
+    SetWindowPos(panel.window, nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(panel.window, nullptr, FALSE);
 }
 
 void RefreshSoundPanel() {

@@ -36,6 +36,8 @@ bool CreateSoundPanel(HWND mainWindow, HINSTANCE instance, const SoundPanelEdits
 void StartSoundPeaks(const char* videoPath);
 // Puts the panel at top (client pixels) across width, shown when it is on.
 void PlaceSoundPanel(LONG top, LONG width);
+// The main window's client area is now width wide: so is the panel.
+void FitSoundPanelWidth(LONG width);
 // The click log may have changed: the spans are read again.
 void RefreshSoundPanel();
 // Switches the panel on or off, keeps the choice and ticks the menu entry;

@@ -306,6 +306,21 @@ sound_panel_edits_in_review() {
   sound_log_becomes "$moved" "the log after dragging record 2's press two frames on"
   sound_key ctrl+z
   sound_log_becomes "$log" "the log after undo"
+  # Grabbed two columns left of its line (in the frame before), let go two
+  # frames on: the press lands on the frame under the pointer.
+  current=$(pane_position "$PANE")
+  x=$(frame_column "${r[2]}" "$current")
+  panel_drag $((x - 2)) $((x + 8))
+  sound_log_becomes "$moved" "the log after a drag grabbed beside the line"
+  sound_key ctrl+z
+  sound_log_becomes "$log" "the log after undo"
+  # A click on the line that slips a column moves nothing.
+  current=$(pane_position "$PANE")
+  x=$(frame_column "${r[2]}" "$current")
+  mouse_to "$x" $((PANEL[3] - 24))
+  xdotool mousedown 1 sleep 0.1 mousemove --sync $((x - 1)) $((PANEL[3] - 24)) sleep 0.1 mouseup 1
+  wait_handled "$MAIN"
+  check_eq "$(tr -d '\r' <"$APP_DIR/Zarbel.frm")" "$log" "the log after a click on an end that slipped a column"
 
   # Record 3's release dragged two frames earlier.
   current=$(pane_position "$PANE")
@@ -316,6 +331,15 @@ sound_panel_edits_in_review() {
   shot dragged-release >/dev/null
   sound_key ctrl+z
   sound_log_becomes "$log" "the log after the second undo"
+  # Let go far right of the window: the end stops at the panel's last column.
+  current=$(pane_position "$PANE")
+  x=$(frame_column "${r[5]}" "$current")
+  local width=$((PANEL[2] - PANEL[0]))
+  panel_drag "$x" $((PANEL[2] + 300))
+  moved=$(printf '%s\n' "$log" | awk -v f=$((current + (width - 1 - width / 3) / 4)) 'NR == 3 { $2 = f } { print $1, $2 }')
+  sound_log_becomes "$moved" "the log after a drag let go outside the window"
+  sound_key ctrl+z
+  sound_log_becomes "$log" "the log after the third undo"
 
   # A click on record 1's span selects it: the video at its press, the
   # status bar on it.
