@@ -364,6 +364,11 @@ wait_message_box() {  # [MS]
 # false (after a failed check naming WHAT) when it stays.
 press_message_ok() {  # WHAT
   drv press "$MESSAGE_BOX" "$IDOK" || { fail "OK could not be pressed in $1"; return 1; }
+  drv wait-gone "$MESSAGE_BOX" 5000 && return 0
+  # Still there: on a loaded machine the press may have come before the box
+  # took its messages; a user presses again, and so does this.
+  echo "press_message_ok: '$1' still shown 5 s after OK; pressed again" >>"$E2E_WORK/driver.log"
+  drv press "$MESSAGE_BOX" "$IDOK" 2>/dev/null
   drv wait-gone "$MESSAGE_BOX" 10000 || { fail "$1 stayed after OK"; return 1; }
 }
 

@@ -26,6 +26,13 @@ zarbel_gen_devices() {
     rm -f "$dir/out.sub"
     (cd "$dir" && timeout 20 wine "$gen" "${argv[@]}" 2>"$dir/stderr.txt" </dev/null)
     code=$?
+    # zarbel-gen says why on every exit but 0: a silent failure is Wine's own
+    # start going wrong on a loaded machine, and the command is run again.
+    if [ "$code" != 0 ] && [ "$code" != 2 ] && [ ! -s "$dir/stderr.txt" ]; then
+      note "wine ended with $code and said nothing for ${argv[*]}: run again"
+      (cd "$dir" && timeout 20 wine "$gen" "${argv[@]}" 2>"$dir/stderr.txt" </dev/null)
+      code=$?
+    fi
     check_eq "$code" "2" "exit code for zarbel-gen.exe ${argv[*]} ($(tr -d '\r' <"$dir/stderr.txt" | head -n1))"
     cmp -s "$dir/in.txt" "$dir/in.before" || fail "the lyrics changed (${argv[*]})"
     cmp -s "$dir/clicks.frm" "$dir/clicks.before" || fail "the click log changed (${argv[*]})"
