@@ -18,25 +18,21 @@ EXE=${ZARBEL_EXE:-$ROOT/build/windows/Zarbel.exe}
 DRIVER=$(dirname "$EXE")/zarbel-driver.exe
 
 WORK=$(mktemp -d /tmp/zarbel-pictures.XXXXXX)
-XVFB_PID="" APP_PID=""
+APP_PID=""
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
 cleanup() {
   [ -z "$APP_PID" ] || kill "$APP_PID" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
-  [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+  [ -z "$DISPLAY_PID" ] || kill "$DISPLAY_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 # A display and a prefix of its own, so that nothing else draws meanwhile.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_display 1280x800 "$WORK"
 export WINEPREFIX="$WORK/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-source "$ROOT/scripts/wine-locale.sh"
-export LC_ALL="$(western_wine_locale)" LANG="$(western_wine_locale)"
+export LC_ALL="$WESTERN_LOCALE" LANG="$WESTERN_LOCALE"
 wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 drv() { wine "$DRIVER" "$@" 2>/dev/null | tr -d '\r'; }

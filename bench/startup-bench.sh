@@ -15,19 +15,14 @@ DIR=$(mktemp -d /tmp/startup-bench.XXXXXX)
 (cd "$ROOT" && { [ -f build/windows/build.ninja ] || cmake --preset windows >/dev/null; } && cmake --build --preset windows >/dev/null)
 export ZARBEL_EXE="$ROOT/build/windows/Zarbel.exe"
 export WINEPREFIX="$DIR/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# shellcheck source=scripts/wine-locale.sh
-source "$ROOT/scripts/wine-locale.sh"
-LOCALE=$(western_wine_locale)
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+LOCALE=$WESTERN_LOCALE
 
-exec 3>"$DIR/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$DIR/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$DIR/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$DIR/display")"
+start_display 1024x768 "$DIR"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  kill "$XVFB" 2>/dev/null || true
+  kill "$DISPLAY_PID" 2>/dev/null || true
   rm -rf "$DIR"
 }
 trap cleanup EXIT

@@ -25,20 +25,29 @@ find_program() {
   EXE=$ROOT/build/windows/Zarbel.exe
 }
 
+# Starts a virtual display of SIZE of its own, its number and log in
+# FOLDER, and exports DISPLAY; DISPLAY_PID is its process.  False when it
+# does not come up.
+DISPLAY_PID=""
+start_display() {  # WIDTHxHEIGHT FOLDER
+  mkdir -p "$2"
+  exec 3>"$2/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$2/xvfb.log" 2>&1 &
+  DISPLAY_PID=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$2/display" ] && break; sleep 0.1; done
+  [ -s "$2/display" ] || { kill "$DISPLAY_PID" 2>/dev/null; DISPLAY_PID=""; return 1; }
+  DISPLAY=":$(head -n1 "$2/display")"
+  export DISPLAY
+}
+
 # Starts a virtual display of SIZE when DISPLAY is not set, and says how to
 # look at it; it ends with the script.  OWN_DISPLAY is its process, or empty.
 OWN_DISPLAY=""
 own_display_if_none() {  # WIDTHxHEIGHT
   [ -z "${DISPLAY:-}" ] || return 0
-  mkdir -p "$ROOT/run"
-  exec 3>"$ROOT/run/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$ROOT/run/xvfb.log" 2>&1 &
-  OWN_DISPLAY=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$ROOT/run/display" ] && break; sleep 0.1; done
-  [ -s "$ROOT/run/display" ] || { kill "$OWN_DISPLAY" 2>/dev/null; OWN_DISPLAY=""; return 1; }
-  DISPLAY=":$(head -n1 "$ROOT/run/display")"
-  export DISPLAY
+  start_display "$1" "$ROOT/run" || return 1
+  OWN_DISPLAY=$DISPLAY_PID
   trap 'kill "$OWN_DISPLAY" 2>/dev/null || true' EXIT
   echo "No DISPLAY set: the program runs on a virtual display of its own, $DISPLAY."
   echo "  Look at it:  DISPLAY=$DISPLAY import -window root shot.png"

@@ -52,15 +52,12 @@ export WINEPREFIX="$WORK/prefix"
 export ZARBEL_EXE="$WORK/Zarbel.exe"
 printf 'MZ stand-in program\n' >"$ZARBEL_EXE"
 
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+# shellcheck source=scripts/wine-session.sh
+source "$ROOT/scripts/wine-session.sh"
+start_display 640x480 "$WORK"
 
 cleanup() {
-  kill "$XVFB_PID" 2>/dev/null || true
+  kill "$DISPLAY_PID" 2>/dev/null || true
   mountpoint -q "$WORK/small" 2>/dev/null && umount "$WORK/small"
   if [ "${failed:-0}" -gt 0 ]; then echo "scratch folder kept: $WORK"; else rm -rf "$WORK"; fi
 }
